@@ -1,6 +1,8 @@
 #include "ColorTranslator.h"
 
 #include <algorithm>
+#include <string>
+#include <typeinfo>
 
 #include "ColorSpaceCIECAM02.h"
 #include "ColorSpaceDensity.h"
@@ -13,13 +15,22 @@
 #include "ColorSpaceLux.h"
 #include "ColorSpaceSRGB.h"
 #include "ColorSpaceSpectral.h"
+#include "ColorSpaceTable.h"
 #include "ColorSpaceXYZ.h"
 #include "ColorSpaceYxy.h"
 
 namespace {
 
+using enum ColorSpaceCode;
+
 bool InRange(int32_t code, int32_t low, int32_t high) {
     return code >= low && code <= high;
+}
+
+std::string Named(int32_t code) {
+    const ColorSpaceEntry* entry = cColorSpaceTable::Find(code);
+    return entry ? std::string(entry->name) + " (" + std::to_string(code) + ")"
+                 : "code " + std::to_string(code);
 }
 
 using NodeOperation = void (cColorSpace::*)(const double*, double*);
@@ -54,44 +65,44 @@ void MapChannels(const ColorSpaceStruct& d, bool toDefault, std::vector<double>&
 
 // Node of a space that can stand at either end of a chain through XYZ; null when none is built.
 std::unique_ptr<cColorSpace> ColorimetricNode(const ColorSpaceStruct& d) {
-    switch (d.type) {
-        case 3:
+    switch (d.Code()) {
+        case Lab:
             return std::make_unique<cColorSpaceLab>(d);
-        case 4:
+        case Lch:
             return std::make_unique<cColorSpaceLch>(d);
-        case 6:
+        case XYZ:
             return std::make_unique<cColorSpaceXYZ>();
-        case 8:
+        case Yxy:
             return std::make_unique<cColorSpaceYxy>(d);
-        case 24:
+        case SRGB:
             return std::make_unique<cColorSpaceSRGB>();
-        case 25:
+        case LinearSRGB:
             return std::make_unique<cColorSpaceLinearSRGB>();
-        case 26:
+        case LinearRIMM:
             return std::make_unique<cColorSpaceLinearRIMM>();
         default:
-            return cColorSpaceCIECAM02::Create(d);  // codes 10 to 21; null for the rest
+            return cColorSpaceCIECAM02::Create(d);  // the CIECAM02 spaces; null for the rest
     }
 }
 
 // First node of a chain through XYZ: source values to XYZ.
 std::unique_ptr<cColorSpace> SourceNode(const ColorSpaceStruct& source, const ColorSpaceStruct& destination) {
-    if (source.type == 2) return std::make_unique<cColorSpaceSpectral>(source, destination);
+    if (source.Is(Spectral)) return std::make_unique<cColorSpaceSpectral>(source, destination);
     return ColorimetricNode(source);
 }
 
 // Last node of a chain through XYZ: XYZ to destination values.
 std::unique_ptr<cColorSpace> DestinationNode(const ColorSpaceStruct& destination) {
     // Illuminance keeps only Y, so it is a destination and never a source.
-    if (destination.type == 27) return std::make_unique<cColorSpaceLux>();
+    if (destination.Is(Lux)) return std::make_unique<cColorSpaceLux>();
     return ColorimetricNode(destination);
 }
 
 // One node that converts without passing through XYZ; null when the pair takes the XYZ chain.
 std::unique_ptr<cColorSpace> DirectNode(const ColorSpaceStruct& source, const ColorSpaceStruct& destination) {
     if (!ColorSpaceStruct::SameWhite(source, destination)) return nullptr;
-    if (source.type == 3 && destination.type == 4) return std::make_unique<cColorSpaceLabtoLch>();
-    if (source.type == 4 && destination.type == 3) return std::make_unique<cColorSpaceLchtoLab>();
+    if (source.Is(Lab) && destination.Is(Lch)) return std::make_unique<cColorSpaceLabtoLch>();
+    if (source.Is(Lch) && destination.Is(Lab)) return std::make_unique<cColorSpaceLchtoLab>();
     return nullptr;
 }
 
@@ -101,47 +112,49 @@ cColorTranslator::cColorTranslator() = default;
 cColorTranslator::~cColorTranslator() = default;
 
 bool cColorTranslator::BothSidesSet() const {
-    return source_ && destination_ && source_->type != 0 && destination_->type != 0;
+    return source_ && destination_ && !source_->Is(None) && !destination_->Is(None);
 }
 
 int32_t cColorTranslator::SetSource(const ColorSpaceStruct& description) {
     source_ = description.Clone();
-    if (destination_ && destination_->type != 0) return Build();
+    if (destination_ && !destination_->Is(None)) return Build();
     Invalidate();
     return 0;
 }
 
 int32_t cColorTranslator::SetDestination(const ColorSpaceStruct& description) {
     destination_ = description.Clone();
-    if (source_ && source_->type != 0) return Build();
+    if (source_ && !source_->Is(None)) return Build();
     Invalidate();
     return 0;
 }
 
-void cColorTranslator::SetAdaptation(int32_t method) {
+void cColorTranslator::SetAdaptation(AdaptationMethod method) {
     adaptationMethod_ = method;
     if (BothSidesSet()) Build();
 }
 
-int32_t cColorTranslator::Validate() const {
-    const int32_t s = source_->type;
-    const int32_t d = destination_->type;
+std::string cColorTranslator::Refusal() const {
+    const bool spectralSource = source_->Is(Spectral) || source_->Is(UVOnOff);
     // Spectral sources bring their own observer; every other pair must share one.
-    if (s != 2 && s != 46 &&
+    if (!spectralSource &&
         (source_->observer != destination_->observer || source_->observerAge != destination_->observerAge ||
          source_->fieldSize != destination_->fieldSize)) {
-        return kTranslatorRefused;
+        return "the source and the destination have different observers";
     }
-    if (d == 2 && s != 2 && s != 46 && !InRange(s, 28, 45)) return kTranslatorRefused;
-    if (s == 1 && !identity_) return kTranslatorRefused;
-    if (d == 1 && s != 1 && s != 2) return kTranslatorRefused;
-    return 0;
+    if (destination_->Is(Spectral) && !spectralSource && !InRange(source_->type, 28, 45))
+        return "spectral values come only from spectral values";
+    if (source_->Is(Density) && !identity_) return "densities convert only to the same density description";
+    if (destination_->Is(Density) && !source_->Is(Density) && !source_->Is(Spectral))
+        return "densities come only from spectral values";
+    return {};
 }
 
 // Until the next build there is nothing to convert with: the chain belongs to the old pair.
 void cColorTranslator::Invalidate() {
     nodes_.clear();
     operations_.clear();
+    kernel_ = nullptr;
     adaptation_.reset();
     adaptationStep_ = -1;
     intermediate_[0].clear();
@@ -152,6 +165,7 @@ void cColorTranslator::Invalidate() {
     outputOffset_.clear();
     identity_ = false;
     failed_ = true;
+    reason_ = "no source or destination";
 }
 
 int32_t cColorTranslator::Build() {
@@ -159,6 +173,7 @@ int32_t cColorTranslator::Build() {
     if (!source_ || !destination_) return 0;
 
     inputBuffer_.assign(std::max(source_->GetChannelCount(), 0), 0.0);
+    outputWidth_ = static_cast<size_t>(std::max(destination_->GetChannelCount(), 0));
     for (ColorSpaceStruct* description : {source_.get(), destination_.get()}) {
         if (description->hasIlluminant)
             std::copy_n(description->illuminant.relativeWhite, 3, description->whitePoint);
@@ -166,31 +181,86 @@ int32_t cColorTranslator::Build() {
     identity_ = ColorSpaceStruct::SameSpace(*source_, *destination_);
     // A refused pair stays failed with no chain: keeping the chain of the previous pair would
     // convert with nodes that no longer match the descriptions.
-    if (Validate() == kTranslatorRefused) {
+    if (std::string refusal = Refusal(); !refusal.empty()) {
         identity_ = false;
+        reason_ = std::move(refusal);
         return kTranslatorRefused;
     }
     failed_ = false;
+    reason_.clear();
     MapRanges();
     if (identity_) return 0;
 
     SelectNodes();
     if (failed_) return 0;
-    if (InRange(adaptationMethod_, ChromaticAdaptation::kXYZScaling, ChromaticAdaptation::kCAT02)) {
+    if (adaptationMethod_ >= AdaptationMethod::XYZScaling && adaptationMethod_ <= AdaptationMethod::CAT02) {
         adaptation_.emplace(adaptationMethod_, source_->whitePoint, destination_->whitePoint);
     }
+    kernel_ = ChooseKernel();
     return 0;
+}
+
+template <class From, class To>
+void cColorTranslator::ThroughXYZ(cColorTranslator& translator, const double* in, double* out, size_t count) {
+    From& first = static_cast<From&>(*translator.nodes_[0]);
+    To& last = static_cast<To&>(*translator.nodes_[1]);
+    const size_t inWidth = translator.inputBuffer_.size();
+    for (size_t i = 0; i < count; ++i, in += inWidth, out += translator.outputWidth_) {
+        double xyz[3] = {0.0, 0.0, 0.0};  // an inert spectral node writes nothing
+        first.From::ToXYZ(in, xyz);
+        translator.Adapt(xyz);
+        last.To::FromXYZ(xyz, out);
+    }
+}
+
+template <class Node>
+void cColorTranslator::Direct(cColorTranslator& translator, const double* in, double* out, size_t count) {
+    Node& node = static_cast<Node&>(*translator.nodes_[0]);
+    for (size_t i = 0; i < count; ++i, in += 3, out += 3) node.Node::Convert(in, out);
+}
+
+template <class From, class... To>
+cColorTranslator::Kernel cColorTranslator::KernelFrom(const cColorSpace& first, const cColorSpace& last,
+                                                      NodeTypes<To...>) {
+    Kernel kernel = nullptr;
+    if (typeid(first) == typeid(From))
+        ((typeid(last) == typeid(To) && (kernel = &ThroughXYZ<From, To>)) || ...);
+    return kernel;
+}
+
+template <class... From, class... To>
+cColorTranslator::Kernel cColorTranslator::KernelFor(const cColorSpace& first, const cColorSpace& last,
+                                                     NodeTypes<From...>, NodeTypes<To...> ends) {
+    Kernel kernel = nullptr;
+    ((kernel = KernelFrom<From>(first, last, ends)) || ...);
+    return kernel;
+}
+
+// The conversions among Lab, LCh, XYZ, sRGB and linear sRGB, and from spectra to them.
+cColorTranslator::Kernel cColorTranslator::ChooseKernel() const {
+    if (nodes_.size() == 1 && operations_[0] == kConvert) {
+        if (typeid(*nodes_[0]) == typeid(cColorSpaceLabtoLch)) return &Direct<cColorSpaceLabtoLch>;
+        if (typeid(*nodes_[0]) == typeid(cColorSpaceLchtoLab)) return &Direct<cColorSpaceLchtoLab>;
+        return nullptr;
+    }
+    if (nodes_.size() != 2 || operations_[0] != kToXYZ) return nullptr;
+    using Ends =
+        NodeTypes<cColorSpaceLab, cColorSpaceLch, cColorSpaceXYZ, cColorSpaceSRGB, cColorSpaceLinearSRGB>;
+    return KernelFor(*nodes_[0], *nodes_[1],
+                     NodeTypes<cColorSpaceLab, cColorSpaceLch, cColorSpaceXYZ, cColorSpaceSRGB,
+                               cColorSpaceLinearSRGB, cColorSpaceSpectral>{},
+                     Ends{});
 }
 
 void cColorTranslator::SelectNodes() {
     // A spectrum goes to densities or to another wavelength grid in one step, without XYZ.
-    if (source_->type == 2 && destination_->type == 1) {
+    if (source_->Is(Spectral) && destination_->Is(Density)) {
         nodes_.push_back(std::make_unique<cColorSpaceDensity>(*destination_, *source_));
         operations_ = {kConvert};
         adaptationStep_ = -1;
         return;
     }
-    if (source_->type == 2 && destination_->type == 2) {
+    if (source_->Is(Spectral) && destination_->Is(Spectral)) {
         nodes_.push_back(std::make_unique<cColorSpaceSpectral>(*source_, *destination_));
         operations_ = {kToSpectral};
         adaptationStep_ = -1;
@@ -207,6 +277,8 @@ void cColorTranslator::SelectNodes() {
     // Spaces whose nodes are not built here (and the codes without any node) cannot be converted.
     if (!first || !last) {
         failed_ = true;
+        reason_ = "no conversion " + std::string(first ? "to " : "from ") +
+                  Named(first ? destination_->type : source_->type) + " is built";
         return;
     }
     nodes_.push_back(std::move(first));
@@ -230,30 +302,55 @@ int32_t cColorTranslator::Translate(const double* in, double* out) {
             inputBuffer_[i] = inputOffset_[i] + in[i] * inputScale_[i];
         cur = inputBuffer_.data();
     }
-
-    if (identity_) {
+    if (kernel_) {
+        kernel_(*this, cur, out, 1);
+    } else if (identity_) {
         if (cur != out) std::copy_n(cur, inputBuffer_.size(), out);
     } else {
-        const size_t count = nodes_.size();
-        double* target = count == 1 ? out : intermediate_[0].data();
-        for (size_t k = 0; k < count; ++k) {
-            (nodes_[k].get()->*kOperations[operations_[k]])(cur, target);
-            if (static_cast<int32_t>(k) == adaptationStep_) {
-                // Lab beyond the gamut of real colors gives negative XYZ; cut it before adapting.
-                if (clampLabSource_ && source_->type == 3) {
-                    for (int i = 0; i < 3; ++i) {
-                        if (target[i] < 0.0) target[i] = 0.0;
-                    }
-                }
-                if (adaptation_) adaptation_->Apply(target);
-            }
-            cur = target;
-            target = k + 2 == count ? out : intermediate_[(k + 1) % 2].data();
+        RunSteps(cur, out);
+    }
+    MapOutput(out);
+    return 0;
+}
+
+int32_t cColorTranslator::TranslateArray(const double* in, double* out, size_t count) {
+    if (failed_) return 1;
+    if (!kernel_ || !inputScale_.empty()) {
+        for (size_t i = 0; i < count; ++i) Translate(in + i * inputBuffer_.size(), out + i * outputWidth_);
+        return 0;
+    }
+    kernel_(*this, in, out, count);
+    if (!outputScale_.empty()) {
+        for (size_t i = 0; i < count; ++i) MapOutput(out + i * outputWidth_);
+    }
+    return 0;
+}
+
+void cColorTranslator::MapOutput(double* out) const {
+    for (size_t i = 0; i < outputScale_.size(); ++i) out[i] = outputOffset_[i] + outputScale_[i] * out[i];
+}
+
+void cColorTranslator::RunSteps(const double* in, double* out) {
+    const double* cur = in;
+    const size_t count = nodes_.size();
+    double* target = count == 1 ? out : intermediate_[0].data();
+    for (size_t k = 0; k < count; ++k) {
+        (nodes_[k].get()->*kOperations[operations_[k]])(cur, target);
+        if (static_cast<int32_t>(k) == adaptationStep_) Adapt(target);
+        cur = target;
+        target = k + 2 == count ? out : intermediate_[(k + 1) % 2].data();
+    }
+}
+
+// The step between the two nodes of a chain through XYZ.
+void cColorTranslator::Adapt(double* xyz) const {
+    // Lab beyond the gamut of real colors gives negative XYZ; cut it before adapting.
+    if (clampLabSource_ && source_->Is(Lab)) {
+        for (int i = 0; i < 3; ++i) {
+            if (xyz[i] < 0.0) xyz[i] = 0.0;
         }
     }
-
-    for (size_t i = 0; i < outputScale_.size(); ++i) out[i] = outputOffset_[i] + outputScale_[i] * out[i];
-    return 0;
+    if (adaptation_) adaptation_->Apply(xyz);
 }
 
 int32_t cColorTranslator::TranslateCollection(const cDataCollection& in, cDataCollection& out) {
@@ -265,7 +362,7 @@ int32_t cColorTranslator::TranslateCollection(const cDataCollection& in, cDataCo
         description && !description->Equals(destination_.get())) {
         SetDestination(*description);
     }
-    if (!source_ || source_->type == 0 || !destination_ || destination_->type == 0) return 1;
+    if (!BothSidesSet()) return 1;
     // Rows narrower than the source would be read past their end.
     if (in.Columns() < source_->GetChannelCount()) return 1;
     out.Resize(in.Rows(), destination_->GetChannelCount());
