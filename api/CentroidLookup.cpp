@@ -57,6 +57,7 @@ double cCentroidLookup::DistanceSquared(const double* x, const double* y) {
 }
 
 cCentroidLookup::cCentroidLookup() {
+    for (int32_t i = 0; i < kIsccNbsCentroidCount; ++i) std::copy_n(kIsccNbsCentroids[i].lab, 3, labs_[i]);
     for (int32_t index = 1; index <= kIsccNbsCentroidCount; ++index) {
         const int32_t own = BucketOf(kIsccNbsCentroids[index - 1].lab);
         // Bits a centroid may differ in from its own octant: those of the borders it is near.
@@ -140,15 +141,15 @@ cCentroidLookup::Candidates cCentroidLookup::CandidatesAt(Place place) const {
             grid.candidates.data() + grid.start[place.box + 1]};
 }
 
-int32_t cCentroidLookup::NearestOf(const double* lab, Candidates candidates) {
+int32_t cCentroidLookup::NearestOf(const double* lab, Candidates candidates) const {
     if (candidates.first == candidates.last) return -1;
     // In index order, only a strictly smaller distance replaces the best, so ties keep the lower
     // index; the first candidate is taken even when a far color's distance overflows. Selected
     // without branches: which candidate wins is as good as random.
-    double best = DistanceSquared(lab, kIsccNbsCentroids[*candidates.first - 1].lab);
+    double best = DistanceSquared(lab, labs_[*candidates.first - 1]);
     int32_t result = *candidates.first;
     for (const int16_t* index = candidates.first + 1; index != candidates.last; ++index) {
-        const double distance = DistanceSquared(lab, kIsccNbsCentroids[*index - 1].lab);
+        const double distance = DistanceSquared(lab, labs_[*index - 1]);
         const int32_t closer = distance < best;
         best = std::min(best, distance);
         result += (*index - result) & -closer;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "IsccNbsCatalogue.h"
+
 // Nearest ISCC-NBS centroid of a color, searched only among the centroids of the color's
 // octant (L* > 50, a* > 0, b* > 0) and those listed as lying near one of its borders.
 // Immutable once built, so one instance serves every thread.
@@ -47,12 +49,14 @@ private:
     };
     Place PlaceOf(const double* lab) const;
     Candidates CandidatesAt(Place place) const;
-    static int32_t NearestOf(const double* lab, Candidates candidates);
+    int32_t NearestOf(const double* lab, Candidates candidates) const;
 
     void BuildGrid(int32_t bucket);
     // Box of a color inside the grid, or -1 when it lies beyond.
     static int32_t BoxOf(const Grid& grid, const double* lab);
 
+    // The centroids' L*, a*, b* alone, for the searches: a third less cache than the catalogue.
+    double labs_[kIsccNbsCentroidCount][3];
     std::array<std::vector<int16_t>, 8> members_;  // ascending
     std::array<Grid, 8> grids_;
 };

@@ -29,7 +29,7 @@ public:
         for (int channel = 0; channel < 3; ++channel) {
             for (int v = 0; v < 256; ++v) {
                 double linear[3] = {};
-                linear[channel] = cColorSpaceSRGB::DecodeSRGB(v / 255.0);
+                linear[channel] = cColorSpaceSRGB::DecodeLevel(v);
                 cColorSpaceSRGB::LinearToXYZ(linear, shares_[channel][v]);
             }
         }

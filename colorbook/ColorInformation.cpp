@@ -53,7 +53,7 @@ ColorInformation::ColorInformation(const char* name, const char* category, const
 
     if (rgb != nullptr) {
         // Book sRGB is encoded on 0..255; the map renders linear values on 0..1.
-        for (int i = 0; i < 3; ++i) in[i] = cColorSpaceSRGB::DecodeSRGB(rgb[i] / 255.0);
+        for (int i = 0; i < 3; ++i) in[i] = cColorSpaceSRGB::DecodeLevel(rgb[i]);
         Store(in, linearRGB_);
     } else if (bands) {
         // The conversion answers on a 1/255 scale.

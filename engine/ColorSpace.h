@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
+#include "ElementaryFunctions.h"
 #include "Export.h"
 
 // A conversion node: converts one color between its space and the connection space,
@@ -17,6 +21,40 @@ public:
     virtual void Convert(const double* in, double* out);
 
     // Shared by the LCh node, the direct nodes and the appearance nodes; both may work in place.
-    static void LabToLch(const double* in, double* out);
-    static void LchToLab(const double* in, double* out);
+    static void LabToLch(const double* in, double* out) {
+        const double l = in[0], a = in[1], b = in[2];
+        const double h = Elementary::Atan2(b, a);
+        out[0] = l;
+        out[1] = std::sqrt(a * a + b * b);
+        out[2] = Elementary::Select(h < 0.0, h + 2.0 * std::numbers::pi, h) * (180.0 / std::numbers::pi);
+    }
+    static void LchToLab(const double* in, double* out) {
+        const double l = in[0], c = in[1];
+        double h = in[2];
+        // Hues outside one turn are brought into 0..360 so the quadrant signs stay right (-135 is 225).
+        if (h < 0.0 || h >= 360.0) [[unlikely]] {
+            h = std::fmod(h, 360.0);
+            if (h < 0.0) h += 360.0;
+            if (h >= 360.0) h = 0.0;
+        }
+        double a, b;
+        // By the tangent rather than sine and cosine, as stored colors were computed; it is unbounded
+        // at the vertical axes, so they are set directly.
+        if (h == 90.0 || h == 270.0) [[unlikely]] {
+            a = 0.0;
+            b = h == 90.0 ? c : -c;
+        } else {
+            double sine, cosine;
+            Elementary::SinCos(h * (std::numbers::pi / 180.0), sine, cosine);
+            const double t = sine / cosine;
+            const double aa = c / std::sqrt(t * t + 1.0);
+            // The tangent loses the quadrant; the sine's and cosine's signs restore it without a
+            // branch on the hue (NaN passes).
+            a = std::copysign(std::fabs(aa), cosine);
+            b = std::copysign(std::fabs(t * aa), sine);
+        }
+        out[0] = l;
+        out[1] = a;
+        out[2] = b;
+    }
 };

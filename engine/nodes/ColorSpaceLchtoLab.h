@@ -7,5 +7,5 @@ class PIGMO_API cColorSpaceLchtoLab : public cColorSpace {
 public:
     void ToXYZ(const double*, double*) override {}
     void FromXYZ(const double*, double*) override {}
-    void Convert(const double* in, double* out) override;
+    void Convert(const double* in, double* out) override { LchToLab(in, out); }
 };

@@ -1,5 +1,0 @@
-#include "ColorSpaceLchtoLab.h"
-
-void cColorSpaceLchtoLab::Convert(const double* in, double* out) {
-    LchToLab(in, out);
-}
