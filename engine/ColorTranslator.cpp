@@ -214,6 +214,14 @@ template <class From, class To>
 void cColorTranslator::ThroughXYZ(cColorTranslator& translator, const double* in, double* out, size_t count) {
     From& first = static_cast<From&>(*translator.nodes_[0]);
     To& last = static_cast<To&>(*translator.nodes_[1]);
+    // One color, as Translate asks, straight through without the block's loops.
+    if (count == 1) {
+        double one[3] = {0.0, 0.0, 0.0};  // an inert spectral node writes nothing
+        first.From::ToXYZ(in, one);
+        translator.Adapt(one);
+        last.To::FromXYZ(one, out);
+        return;
+    }
     const size_t inWidth = translator.inputBuffer_.size();
     const size_t outWidth = translator.outputWidth_;
     // A block at a time, each step over the whole block: one color's step no longer waits for the

@@ -138,13 +138,20 @@ TEST(Conversions, ArraysOnSeveralThreadsGiveTheSingleColorResults) {
         Conversion single;
         Batch batch;
         size_t width;
-    } cases[] = {{BPConvertsRGB2Lab, BPConvertsRGB2LabArray, 3},
-                 {BPConvert36BandSpectral2LinearsRGB, BPConvert36BandSpectral2LinearsRGBArray, 36}};
+        double low, high;  // of every input value
+    } cases[] = {{BPConvertsRGB2Lab, BPConvertsRGB2LabArray, 3, 0, 255},
+                 {BPConvertLab2sRGB, BPConvertLab2sRGBArray, 3, -100, 100},
+                 {BPConvertsLinearRGB2Lab, BPConvertsLinearRGB2LabArray, 3, 0, 255},
+                 {BPConvertLab2LinearsRGB, BPConvertLab2LinearsRGBArray, 3, -100, 100},
+                 {BPConvertLCh2Lab, BPConvertLCh2LabArray, 3, 0, 360},
+                 {BPConvertLab2LCh, BPConvertLab2LChArray, 3, -100, 100},
+                 {BPConvert36BandSpectral2LabD502, BPConvert36BandSpectral2LabD502Array, 36, 0, 1},
+                 {BPConvert36BandSpectral2LinearsRGB, BPConvert36BandSpectral2LinearsRGBArray, 36, 0, 1}};
     constexpr size_t kColors = 500;
     for (const auto& c : cases) {
         std::vector<double> in(kColors * c.width);
         for (size_t i = 0; i < in.size(); ++i)
-            in[i] = std::fmod(i * 0.618034, 1.0) * (c.width == 3 ? 255 : 1);
+            in[i] = c.low + std::fmod(i * 0.618034, 1.0) * (c.high - c.low);
         std::vector<double> expected(3 * kColors);
         for (size_t k = 0; k < kColors; ++k) ASSERT_EQ(c.single(&in[k * c.width], &expected[3 * k]), 1);
         std::atomic<int> mismatches{0};
