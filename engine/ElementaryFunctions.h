@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
-// The powers, exponential, arc tangent, sine and cosine of the per-color conversions and metrics,
+// The powers, arc tangent, sine and cosine of the per-color conversions and metrics,
 // within one or two units in the last place of the standard library's and several times faster:
 // the hot paths spend most of their time in these functions otherwise. Arguments outside the
 // ranges they are made for go to the standard library.
@@ -188,35 +188,6 @@ inline void SinCos(double x, double& sine, double& cosine) {
     const bool odd = quadrant & 1;
     sine = std::bit_cast<double>(std::bit_cast<uint64_t>(Select(odd, c, s)) ^ ((quadrant & 2) << 62));
     cosine = std::bit_cast<double>(std::bit_cast<uint64_t>(Select(odd, s, c)) ^ (((quadrant + 1) & 2) << 62));
-}
-
-inline double Tan(double x) {
-    double s, c;
-    SinCos(x, s, c);
-    return s / c;
-}
-
-// e^x for |x| < 700: x = (32m + j) ln 2 / 32 + r with |r| <= ln 2 / 64, e^x = 2^m 2^(j/32) e^r, e^r
-// by its Taylor series to r^6.
-inline double Exp(double x) {
-    if (!(std::fabs(x) < 700.0)) return std::exp(x);
-    struct Tables {
-        double twoToTheJ32[32];
-        double terms[7];
-        constexpr Tables() : twoToTheJ32(), terms() {
-            for (int j = 0; j < 32; ++j) twoToTheJ32[j] = j == 0 ? 1.0 : RootOfPower(2.0, j, 32);
-            for (int k = 0; k < 7; ++k) terms[k] = 1.0 / Factorial(k);
-        }
-    };
-    static constexpr Tables kTables;
-    constexpr double kRound = 0x1.8p52;
-    const double n = (x * (32.0 * std::numbers::log2e) + kRound) - kRound;
-    // ln 2 / 32 in two parts, the first of 32 bits so that n times it is exact.
-    const double r = (x - n * (0.6931471803691238 / 32)) - n * (1.9082149292705877e-10 / 32);
-    const int whole = static_cast<int>(n);
-    const uint64_t twoToTheM = static_cast<uint64_t>((whole >> 5) + 1023) << 52;
-    return Polynomial<7>(kTables.terms, r) * kTables.twoToTheJ32[whole & 31] *
-           std::bit_cast<double>(twoToTheM);
 }
 
 // Taylor expansions of atan about k/32, k = 0 to 32, to the 9th power, which is exact to double
