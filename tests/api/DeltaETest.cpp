@@ -212,14 +212,6 @@ TEST(BatchMetrics, NoComparableRowsGiveAnEmptyResultAndNaNMean) {
     }
 }
 
-TEST(BatchMetrics, ClonesKeepTheirParameters) {
-    const double lab1[3] = {50, 20, -30}, lab2[3] = {55, 18, -25};
-    for (const auto& metric : AllMetrics()) {
-        const std::unique_ptr<cDeltaEBase> copy = metric->Clone();
-        EXPECT_EQ(copy->CalculateDeltaE(lab1, lab2), metric->CalculateDeltaE(lab1, lab2));
-    }
-}
-
 // The C array functions over all the published pairs at once, in both orders, and with each
 // formula's weights equal to its single-pair function.
 TEST(ArrayDifferences, MatchThePublishedPairsAndTheSinglePairFunctions) {

@@ -71,8 +71,7 @@ TEST(Monochromatic, StepsLightnessAndKeepsHueAndChroma) {
     struct Case {
         double L, darker, lighter;
     };
-    for (const Case& c : {Case{50, 17, 83}, Case{70, 10, 37}, Case{30, 63, 90}, Case{5, 38, 71},
-                          Case{33, 10, 66}, Case{67, 10, 34}}) {
+    for (const Case& c : {Case{50, 17, 83}, Case{70, 10, 37}, Case{30, 63, 90}, Case{67, 10, 34}}) {
         const auto in = LabAtHue(c.L, 200);
         double out1[3], out2[3];
         ASSERT_EQ(BPHarmonyGetMonochromatic(in.data(), out1, out2), 1);

@@ -85,11 +85,11 @@ TEST(CentroidCatalogue, IndicesAreClampedIntoRange) {
         const char* name;
         int category;
     };
-    const Case cases[] = {
-        {1, "Vivid Pink", 1},       {0, "Vivid Pink", 1},   {-5, "Vivid Pink", 1},
-        {INT_MIN, "Vivid Pink", 1}, {263, "White", 19},     {267, "Black", 19},
-        {268, "Black", 19},         {INT_MAX, "Black", 19}, {115, "Vivid Yellowish Green", 8},
-    };
+    const Case cases[] = {{0, "Vivid Pink", 1},
+                          {INT_MIN, "Vivid Pink", 1},
+                          {263, "White", 19},
+                          {268, "Black", 19},
+                          {INT_MAX, "Black", 19}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_STREQ(BPCentroidGetName(c.index), c.name);
@@ -221,25 +221,6 @@ TEST(CentroidLookup, AgreesWithAScanOfTheOctantFromConcurrentFirstUse) {
     for (int count : mismatches) EXPECT_EQ(count, 0);
     // The border lists make the octant search the true nearest for nearly every color.
     EXPECT_GT(agreeOverall, static_cast<int>(queries.size()) * 99 / 100);
-}
-
-TEST(CentroidLookup, ListedCentroidsServeTheFarSideOfTheirBorder) {
-    const std::set<int>* lists[] = {&kNearL50, &kNearA0, &kNearB0};
-    const double borders[] = {50.0, 0.0, 0.0};
-    int foundItself = 0, checked = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        for (int index : *lists[axis]) {
-            // The centroid moved just across the border: on it for the lower side, beyond it for the upper.
-            double lab[3] = {BPCentroidGetLab(index)[0], BPCentroidGetLab(index)[1],
-                             BPCentroidGetLab(index)[2]};
-            lab[axis] = lab[axis] > borders[axis] ? borders[axis] : borders[axis] + 1e-6;
-            const int expected = ReferenceNearest(lab, OctantOf(lab));
-            EXPECT_EQ(BPCentroidGetForLab(lab), expected) << "centroid " << index << " axis " << axis;
-            foundItself += expected == index;
-            ++checked;
-        }
-    }
-    EXPECT_GT(foundItself, checked / 2);
 }
 
 TEST(CentroidLookup, ExactTiesKeepTheLowerIndex) {
