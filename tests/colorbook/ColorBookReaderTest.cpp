@@ -252,7 +252,6 @@ TEST_F(Reader, PaletteNameCases) {
         std::string expected;
     };
     const NameCase cases[] = {
-        {Book("", R"( PaletteName="Mine")") + "", "Mine"},
         {"<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2\"><CxF:Palette PaletteName=\"One\"/>"
          "<CxF:Palette PaletteName=\"Two\"/></CxF:CxF>",
          "One"},

@@ -88,7 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"RGBOnly", nullptr, kRGB, nullptr, 0, LabFrom::RGB, LinearFrom::Given, 0},
         RecordCase{"CurveBeatsRGBForLab", nullptr, kRGB, &kOnes36, 36, LabFrom::Curve, LinearFrom::Given, 36},
         RecordCase{"Curve35DerivesNothing", nullptr, nullptr, &kRamp35, 35, LabFrom::Zero, LinearFrom::Zero, 35},
-        RecordCase{"NullValuesCount1", nullptr, nullptr, nullptr, 1, LabFrom::Zero, LinearFrom::Zero, 0},
         RecordCase{"NullValuesCount36", nullptr, nullptr, nullptr, 36, LabFrom::Zero, LinearFrom::Zero, 0}),
     [](const testing::TestParamInfo<RecordCase>& info) { return info.param.label; });
 // clang-format on

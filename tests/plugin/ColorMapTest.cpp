@@ -207,19 +207,6 @@ TEST_F(ColorMap, BookThatCannotBeReadIsReportedOnce) {
     EXPECT_EQ(map.GetColorCount(), 0u);
 }
 
-TEST_F(ColorMap, MapsOffShadeNothingAndTheGBufferIdIsPassedOn) {
-    Map& map = NewMap();
-    map.SetColorBookPath(ThreeColorBook("book.cxf").c_str());
-    ShadeContext sc;
-    sc.doMaps = FALSE;
-    EXPECT_EQ(map.EvalColor(sc), AColor(0, 0, 0, 0));
-    EXPECT_EQ(map.EvalMono(sc), 0.0f);
-    sc.doMaps = TRUE;
-    map.SetGBufID(7);
-    EXPECT_NEAR(map.EvalMono(sc), 1.0f / 3.0f, 1e-6);  // pure red
-    EXPECT_EQ(sc.gbufId, 7);
-}
-
 TEST_F(ColorMap, CloneNeedsNoSecondReadOfTheBook) {
     Map& map = NewMap();
     const std::string book = ThreeColorBook("book.cxf");

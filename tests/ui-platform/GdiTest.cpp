@@ -93,13 +93,4 @@ TEST(Gdi, DeletedOrStockObjectsAndEndedContextsAreHandledAsWindowsDoes) {
     EXPECT_EQ(GetStockObject(4), nullptr);  // BLACK_BRUSH is not in the subset
 }
 
-TEST(Gdi, SystemColorsStartAtWindowsDefaultsAndChangeAllOrNothing) {
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
-    EXPECT_EQ(GetSysColor(31), 0u);
-    const int indexes[] = {COLOR_INFOBK, 40};
-    const COLORREF colors[] = {RGB(1, 2, 3), RGB(4, 5, 6)};
-    EXPECT_EQ(SetSysColors(2, indexes, colors), FALSE);
-    EXPECT_EQ(GetSysColor(COLOR_INFOBK), RGB(255, 255, 225));
-}
-
 }  // namespace

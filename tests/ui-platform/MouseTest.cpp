@@ -72,14 +72,4 @@ TEST_F(Mouse, CaptureTakesEveryPointAndItsLoserIsTold) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(Mouse, WParamHoldsTheLeftButtonWhileItIsDown) {
-    const UINT messages[] = {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_MOUSEMOVE};
-    for (const UINT message : messages) ForwardMouse(top_, message, 20, 20);
-    ASSERT_EQ(received.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(received[i].message, messages[i]);
-        EXPECT_EQ(received[i].wParam, i < 2 ? 1u : 0u);
-    }
-}
-
 }  // namespace

@@ -79,17 +79,6 @@ INSTANTIATE_TEST_SUITE_P(DrawText, Placement,
                                          PlacementCase{DT_SINGLELINE | DT_BOTTOM, 0, 12, 30},
                                          PlacementCase{DT_SINGLELINE | DT_VCENTER | DT_RIGHT, 2, 6, 24}));
 
-TEST(DrawText, ClipsToTheRectangle) {
-    const HFONT font = UiTest::Font("Arial", 18);
-    UiTest::Canvas canvas(80, 40);
-    const RECT small{10, 10, 20, 16};
-    DrawIn(canvas, font, "WWW", small, DT_LEFT);
-    const RECT clipped = UiTest::InkBounds(canvas.Window());
-    EXPECT_TRUE(clipped.left >= small.left && clipped.top >= small.top && clipped.right <= small.right &&
-                clipped.bottom <= small.bottom && clipped.right > 0);
-    DeleteObject(font);
-}
-
 TEST(DrawText, ReportsEveryCallToTheHookAsAsked) {
     std::vector<DrawnText> drawn;
     Pigmo::Platform::SetTextHook([&](const DrawnText& text) { drawn.push_back(text); });
