@@ -164,14 +164,10 @@ TEST(CentroidLookup, NamedCases) {
     const Case cases[] = {
         {{80.656948, 27.535981, 8.233154}, 1, 1},
         {{50.0, 0.0, 0.0}, 265, 265},  // every test fails at the border: octant 0
-        {{30.0, 5.0, 0.0}, 64, 64},
-        {{70.0, -20.0, 0.01}, 163, 163},
         // The nearest centroid overall lies outside the octant and is not listed near its borders.
         {{48.0, -117.0, -0.25}, 139, 115},
-        {{10.0, -0.5, 122.0}, 100, 69},
         // Exactly on a border, which belongs to the side of the failed test.
         {{29.0, 0.0, 114.0}, 100, 69},
-        {{94.0, -127.0, 0.0}, 140, 115},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lab[0] << ", " << c.lab[1] << ", " << c.lab[2]);

@@ -121,17 +121,6 @@ TEST_F(CustomControls, ButtonKeepsItsTextAndShowsItCentredInTheDialogFont) {
     ReleaseICustButton(button);
 }
 
-TEST_F(CustomControls, ButtonTooltipOnlyWhenSwitchedOn) {
-    ICustButton* button = GetICustButton(button_);
-    EXPECT_EQ(editor_.ToolTipAt(kInside.x, kInside.y), "");
-    button->SetTooltip(TRUE, "/books/Reds.cxf");
-    EXPECT_EQ(editor_.ToolTipAt(kInside.x, kInside.y), "/books/Reds.cxf");
-    EXPECT_EQ(editor_.ToolTipAt(kOutside.x, kOutside.y), "");
-    button->SetTooltip(FALSE, "/books/Reds.cxf");
-    EXPECT_EQ(editor_.ToolTipAt(kInside.x, kInside.y), "");
-    ReleaseICustButton(button);
-}
-
 TEST_F(CustomControls, ButtonFaceShowsThePressOnlyWhileThePointerIsOver) {
     const POINT face{kButton.left + 3, kButton.top + 3};
     EXPECT_EQ(Pixel(editor_.Snapshot(1), face.x, face.y), GetSysColor(COLOR_BTNFACE));

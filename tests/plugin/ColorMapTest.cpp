@@ -15,6 +15,7 @@
 #include "MessageBox.h"
 #include "Paths.h"
 #include "Registry.h"
+#include "ViewportTextures.h"
 
 extern "C" {
 int LibNumberClasses();
@@ -54,33 +55,18 @@ TEST(EntryPoints, AnswerAsTheHostExpects) {
     EXPECT_NE(descriptor.GetInterface(IMRSHADERTRANSLATION_CLASSINFO_INTERFACE_ID), nullptr);
 }
 
-// Counts the handles made, so a test can see when the texture is rebuilt.
+// The host's viewport textures, counting the handles made so a test sees when the texture is rebuilt.
 class CountingMaker final : public TexHandleMaker {
 public:
-    struct Handle final : TexHandle {
-        explicit Handle(BITMAPINFO* dib) : dib(dib) {}
-        ~Handle() override { std::free(dib); }
-        DWORD_PTR GetHandle() override { return reinterpret_cast<DWORD_PTR>(this); }
-        void DeleteThis() override { delete this; }
-        BITMAPINFO* dib;
-    };
-    int Size() override { return 4; }
+    int Size() override { return textures.Size(); }
     TexHandle* CreateHandle(BITMAPINFO* dib) override {
         ++made;
-        return new Handle(dib);
+        return textures.CreateHandle(dib);
     }
-    BITMAPINFO* BitmapToDIB(Bitmap* bitmap, int, BOOL, BOOL) override {
-        const std::size_t pixels = std::size_t(bitmap->Width()) * bitmap->Height();
-        auto* dib = static_cast<BITMAPINFO*>(std::malloc(sizeof(BITMAPINFO) + pixels * sizeof(BMM_Color_64)));
-        dib->bmiHeader = BITMAPINFOHEADER{};
-        dib->bmiHeader.biWidth = bitmap->Width();
-        dib->bmiHeader.biHeight = bitmap->Height();
-        dib->bmiHeader.biBitCount = 64;
-        auto* out = reinterpret_cast<BMM_Color_64*>(dib + 1);
-        for (int y = 0; y < bitmap->Height(); ++y)
-            bitmap->GetPixels(0, y, bitmap->Width(), out + y * bitmap->Width());
-        return dib;
+    BITMAPINFO* BitmapToDIB(Bitmap* bitmap, int flags, BOOL forceWidth, BOOL forceHeight) override {
+        return textures.BitmapToDIB(bitmap, flags, forceWidth, forceHeight);
     }
+    Pigmo::Host::ViewportTextures textures{4};
     int made = 0;
 };
 

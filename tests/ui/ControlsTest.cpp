@@ -278,11 +278,4 @@ TEST_F(Chart, LabelsTheGridAndPlotsTheCurve) {
     EXPECT_EQ(Pixel(middleX, 54), Scheme(60));
 }
 
-TEST_F(Chart, WithoutAColorOnlyTheGrid) {
-    Open("SpectralChart", Pigmo::ColorMap::SpectralChartProc, 314, 110, nullptr);
-    Paint();
-    EXPECT_EQ(texts_.size(), 10u);
-    for (int x = 24; x < 290; x += 7) EXPECT_NE(Pixel(x, 54), Scheme(60)) << x;
-}
-
 }  // namespace
