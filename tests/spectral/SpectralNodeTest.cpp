@@ -65,7 +65,7 @@ TEST(SpectralNode, MethodsAgreeClosely) {
 }
 
 // The weighting asked for is used only where its tables fit the grid and illuminant; otherwise the
-// general 1-nm integration stands in.
+// kernels stand in where the grid suits them, and the general 1-nm integration where it does not.
 TEST(SpectralNode, ModeSelection) {
     using M = SpectralIntegration;
     const struct {
