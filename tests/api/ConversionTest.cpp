@@ -93,25 +93,20 @@ TEST(Conversions, ConcurrentCallsReproduceSingleThreadResults) {
         if (kConversionCases[k].convert(in.data(), out.data()) != 1) out.fill(std::nan(""));
         return out;
     };
-    using Results = std::vector<std::array<double, 3>>;  // by variant, then case
-    std::vector<Results> seen(kThreads, Results(kVariants * caseCount));
+    // Each thread's first round, by variant and case, in its own order; later rounds must repeat it.
+    std::vector<std::vector<std::array<double, 3>>> seen(kThreads);
     std::atomic<int> changed{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             while (!go.load()) std::this_thread::yield();
-            for (int i = 0; i < 3000; ++i) {
-                for (size_t step = 0; step < caseCount; ++step) {
-                    const size_t k = (step + t) % caseCount;
-                    const int variant = (i + t) % kVariants;
-                    const std::array<double, 3> out = convert(k, variant);
-                    std::array<double, 3>& first = seen[t][variant * caseCount + k];
-                    if (i < kVariants) {
-                        first = out;
-                    } else {
-                        changed += out != first;
-                    }
+            for (int round = 0; round < 400; ++round) {
+                for (size_t i = 0; i < kVariants * caseCount; ++i) {
+                    const size_t k = (i + t) % caseCount;
+                    const std::array<double, 3> out = convert(k, static_cast<int>(i / caseCount));
+                    if (round == 0) seen[t].push_back(out);
+                    changed += round > 0 && out != seen[t][i];
                 }
             }
         });
@@ -119,15 +114,10 @@ TEST(Conversions, ConcurrentCallsReproduceSingleThreadResults) {
     go = true;
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(changed.load(), 0);
-    for (int variant = 0; variant < kVariants; ++variant) {
-        for (size_t k = 0; k < caseCount; ++k) {
-            const std::array<double, 3> expected = convert(k, variant);
-            for (int t = 0; t < kThreads; ++t) {
-                EXPECT_EQ(seen[t][variant * caseCount + k], expected)
-                    << kConversionCases[k].name << " " << variant;
-            }
-        }
-    }
+    for (int t = 0; t < kThreads; ++t)
+        for (size_t i = 0; i < kVariants * caseCount; ++i)
+            EXPECT_EQ(seen[t][i], convert((i + t) % caseCount, static_cast<int>(i / caseCount)))
+                << t << " " << i;
 }
 
 // Whole arrays on several threads at once, through the plain engine path and the one with a

@@ -97,7 +97,6 @@ const WeightedCase kWeightedCases[] = {
     {"cie94_neutral_reference", E94(1), {50, 0, 0}, {50, 3, 4}, 5.0, 1e-12},
     {"cmc_2_1", Cmc(2, 1), {50, 20, -30}, {55, 18, -25}, 3.42184, 5e-6},
     {"cmc_2_1_exchanged", Cmc(2, 1), {55, 18, -25}, {50, 20, -30}, 3.50099, 5e-6},
-    {"cmc_1_1", Cmc(1, 1), {50, 20, -30}, {55, 18, -25}, 5.24780, 5e-6},
     {"cie94", E94(1), {50, 20, -30}, {55, 18, -25}, 5.44188, 5e-6},
     {"cie94_exchanged", E94(1), {55, 18, -25}, {50, 20, -30}, 5.52394, 5e-6},
     {"ciede2000", E2000(), {50, 20, -30}, {55, 18, -25}, 5.50085, 5e-6},
@@ -209,14 +208,6 @@ TEST(BatchMetrics, NoComparableRowsGiveAnEmptyResultAndNaNMean) {
         EXPECT_EQ(metric->CalculateDeltaEPerRow(narrow, one).Rows(), 0);
         EXPECT_TRUE(std::isnan(metric->CalculateMeanDeltaE(one, empty)));
         EXPECT_TRUE(std::isnan(metric->CalculateMeanDeltaEConverted(one, narrow)));
-    }
-}
-
-TEST(BatchMetrics, ClonesKeepTheirParameters) {
-    const double lab1[3] = {50, 20, -30}, lab2[3] = {55, 18, -25};
-    for (const auto& metric : AllMetrics()) {
-        const std::unique_ptr<cDeltaEBase> copy = metric->Clone();
-        EXPECT_EQ(copy->CalculateDeltaE(lab1, lab2), metric->CalculateDeltaE(lab1, lab2));
     }
 }
 

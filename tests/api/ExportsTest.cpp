@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <set>
@@ -64,27 +65,20 @@ TEST(Exports, OnlyThePublicSurfaceLeavesTheLibrary) {
     }
 }
 
-TEST(Exports, EveryCFunctionIsExportedUnmangled) {
+// Every function the public header declares leaves the library under its C name.
+TEST(Exports, EveryCFunctionOfTheHeaderIsExportedUnmangled) {
     std::set<std::string> names;
     for (const ExportedSymbol& symbol : DefinedDynamicSymbols(PIGMO_LIBRARY)) names.insert(symbol.name);
-    std::istringstream expected(
-        "BPConvert36BandSpectral2LabD502 BPConvert36BandSpectral2LinearsRGB BPConvertsRGB2Lab "
-        "BPConvertLab2sRGB BPConvertsLinearRGB2Lab BPConvertLab2LinearsRGB BPConvertLCh2Lab BPConvertLab2LCh "
-        "BPCalculateDeltaE BPCalculateDeltaECMC BPCalculateDeltaE94 BPCalculateDeltaE2000 "
-        "BPCalculateDistanceSquared "
-        "BPHarmonyGetMonochromatic BPHarmonyGetNearNeighbor BPHarmonyGetFarNeighbor BPHarmonyGetTriadic "
-        "BPHarmonyGetComplement BPCentroidGetCount BPCentroidGetCategoryCount BPCentroidGetCategory "
-        "BPCentroidGetCategoryName BPCentroidGetName BPCentroidGetLab BPCentroidGetForLab BPImageExtractLab "
-        "BPCalculateDeltaEArray BPCalculateDeltaECMCArray BPCalculateDeltaE94Array "
-        "BPCalculateDeltaE2000Array "
-        "BPImageFileExtractLab BPGetHtmlColorCode BPColorBookOpen BPColorBookClose BPColorBookGetName "
-        "BPColorBookGetColorCount "
-        "BPColorBookGetColorName BPColorBookGetColorCategory BPColorBookGetColorLab BPColorBookGetColorSRGB "
-        "BPColorBookGetColorLinearRGB BPColorBookGetColorTagCount BPColorBookGetColorTag "
-        "BPColorBookGetColorReflectanceCount BPColorBookGetColorReflectance BPPaletteListFind "
-        "BPPaletteListFree "
-        "BPPaletteListGetCount BPPaletteListGetName BPPaletteListGetPath BPPaletteListIsUser");
-    for (std::string name; expected >> name;) EXPECT_EQ(names.count(name), 1u) << name;
+    std::ifstream header(PIGMO_PUBLIC_HEADER);
+    const std::regex declaration(R"(^PIGMO_BP_API\s.*\b(BP\w+)\()");
+    int declared = 0;
+    for (std::string line; std::getline(header, line);) {
+        std::smatch match;
+        if (!std::regex_search(line, match, declaration)) continue;
+        ++declared;
+        EXPECT_EQ(names.count(match[1].str()), 1u) << match[1];
+    }
+    ASSERT_GT(declared, 0) << "no declaration found in " << PIGMO_PUBLIC_HEADER;
 }
 
 }  // namespace

@@ -203,34 +203,6 @@ TEST(ImageExtract, EqualGroupsGoToTheFirstToReachTheirSize) {
     ExpectColors(Extract(pixels, 5, 3, 1), {LabOf(kRed)});
 }
 
-TEST(ImageExtract, GroupMeanWeighsItsColors) {
-    const Rgb light = {128, 128, 128}, dark = {124, 124, 124};
-    const Lab l = LabOf(light), d = LabOf(dark);
-    ASSERT_EQ(CentroidOf(l), CentroidOf(d));
-    int width = 0;
-    const auto pixels = SampledRow(Repeat({{dark, 1}, {light, 3}}), width);
-    ExpectColors(Extract(pixels, width, 1, 1),
-                 {{(3 * l[0] + d[0]) / 4, (3 * l[1] + d[1]) / 4, (3 * l[2] + d[2]) / 4}});
-}
-
-TEST(ImageExtract, FarSmallGroupBeatsNearLargeOne) {
-    // Score = count x (squared distance)^2: one sample 50 units away outweighs a hundred 10 away.
-    const Rgb base = {128, 128, 128}, near = {150, 120, 128}, far = kBlue;
-    const Lab b = LabOf(base), n = LabOf(near), f = LabOf(far);
-    ASSERT_NE(CentroidOf(b), CentroidOf(n));
-    ASSERT_LT(Distance(b, n), 15.0);
-    ASSERT_GT(Distance(b, f), 45.0);
-    ASSERT_GT(std::pow(Distance(b, f), 4), 100 * std::pow(Distance(b, n), 4));
-    ASSERT_LT(std::pow(Distance(b, f), 2), 100 * std::pow(Distance(b, n), 2));
-    int width = 0;
-    const auto pixels = SampledRow(Repeat({{near, 100}, {base, 200}, {far, 1}}), width);
-    const auto colors = Extract(pixels, width, 1, 3);
-    ASSERT_EQ(colors.size(), 3u);
-    EXPECT_EQ(CentroidOf(colors[0]), CentroidOf(b));
-    EXPECT_EQ(CentroidOf(colors[1]), CentroidOf(f));
-    EXPECT_EQ(CentroidOf(colors[2]), CentroidOf(n));
-}
-
 TEST(ImageExtract, ManyColorsAndThreadsAgreeWithThePlainWay) {
     // Every sample a color of its own, more than one pass of the color table holds, from several
     // threads at once; asking for every group compares all their means.

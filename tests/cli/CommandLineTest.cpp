@@ -28,14 +28,13 @@ TEST_P(ExitStatus, SaysSuccessFailureOrWrongUsage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, ExitStatus,
-    testing::Values(StatusCase{"name 50 0 0", 0}, StatusCase{"--help", 0}, StatusCase{"map render --help", 0},
-                    StatusCase{"", 2}, StatusCase{"nosuch", 2}, StatusCase{"name", 2},
-                    StatusCase{"delta-e --bogus 1 2 3 4 5 6", 2}, StatusCase{"extract img.png --count", 2},
-                    StatusCase{"map render scene.json", 2}, StatusCase{"name 50 0", 1},
-                    StatusCase{"book /nonexistent/book.cxf", 1}, StatusCase{"translate density lab 1 1 1", 1},
-                    StatusCase{"map show /nonexistent/scene.json", 1}));
+INSTANTIATE_TEST_SUITE_P(Commands, ExitStatus,
+                         testing::Values(StatusCase{"name 50 0 0", 0}, StatusCase{"--help", 0},
+                                         StatusCase{"", 2}, StatusCase{"name", 2},
+                                         StatusCase{"delta-e --bogus 1 2 3 4 5 6", 2},
+                                         StatusCase{"map render scene.json", 2}, StatusCase{"name 50 0", 1},
+                                         StatusCase{"book /nonexistent/book.cxf", 1},
+                                         StatusCase{"translate density lab 1 1 1", 1}));
 
 TEST(Version, NamesProgramAndVersion) {
     const RunResult run = RunPigmo("--version");

@@ -1,17 +1,16 @@
 // "pigmo map" end to end: the built tool loads the real plug-in, keeps scenes and renders them.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "DecodedPng.h"
 #include "RunPigmo.h"
 #include "TempFolder.h"
 
@@ -27,27 +26,8 @@ std::string Quoted(const std::string& text) {
 // The sRGB transfer function of IEC 61966-2-1, to 8 bits.
 int Srgb8(double linear) {
     const double v = std::clamp(linear, 0.0, 1.0);
-    return static_cast<int>(std::lround(255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055)));
-}
-
-struct Decoded {
-    int width = 0, height = 0, channels = 0;
-    std::vector<int> samples;
-};
-
-// An 8-bit or 16-bit PNG's samples as they are in the file.
-Decoded DecodePng(const std::string& path, bool sixteen) {
-    Decoded image;
-    if (sixteen) {
-        const std::unique_ptr<stbi_us, void (*)(void*)> data(
-            stbi_load_16(path.c_str(), &image.width, &image.height, &image.channels, 0), stbi_image_free);
-        if (data) image.samples.assign(data.get(), data.get() + image.width * image.height * image.channels);
-    } else {
-        const std::unique_ptr<stbi_uc, void (*)(void*)> data(
-            stbi_load(path.c_str(), &image.width, &image.height, &image.channels, 0), stbi_image_free);
-        if (data) image.samples.assign(data.get(), data.get() + image.width * image.height * image.channels);
-    }
-    return image;
+    return static_cast<int>(
+        std::lround(255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055)));
 }
 
 class MapCommand : public TempFolder {
@@ -76,7 +56,7 @@ protected:
     std::array<int, 3> RenderedColor() {
         const RunResult result = Map("render " + Quoted(Scene()) + " -o " + Quoted(Image()) + " --size 16");
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        const Decoded image = DecodePng(Image(), false);
+        const DecodedPng image = DecodePng(Image());
         EXPECT_EQ(image.width, 16);
         EXPECT_EQ(image.channels, 3);
         if (image.samples.size() != 16u * 16u * 3u) return {-1, -1, -1};
@@ -196,8 +176,10 @@ TEST_P(FailingCommands, ChangeNoFile) {
 
     std::string arguments = GetParam().arguments, message = GetParam().message;
     for (std::string* text : {&arguments, &message}) {
-        for (const auto& [word, value] : {std::pair<std::string, std::string>{"SCENE", Quoted(Scene())}, {"ROOT", root_}})
-            for (std::size_t at; (at = text->find(word)) != std::string::npos;) text->replace(at, word.size(), value);
+        for (const auto& [word, value] :
+             {std::pair<std::string, std::string>{"SCENE", Quoted(Scene())}, {"ROOT", root_}})
+            for (std::size_t at; (at = text->find(word)) != std::string::npos;)
+                text->replace(at, word.size(), value);
     }
     const RunResult result = Map(arguments);
     EXPECT_EQ(result.exitCode, 1);
@@ -212,13 +194,16 @@ TEST_P(FailingCommands, ChangeNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingCommands,
-    testing::Values(
-        FailingCase{"MissingBook", "book SCENE ROOT/gone.cxf",
-                    "Pigmo Color Map: ColorBook file 'ROOT/gone.cxf' doesn't exist\npigmo map book: cannot use the book"},
-        FailingCase{"NotABook", "book SCENE ROOT/not-a-book.cxf", "Pigmo Color Map: Specified file is not a valid CXF ColorBook"},
-        FailingCase{"PickBeyondTheBook", "pick SCENE 999", "pigmo map pick: no color 999 to pick: the book has"},
-        FailingCase{"PickBelowMinusOne", "pick SCENE -2", "no color -2 to pick"},
-        FailingCase{"OutputInAFile", "render SCENE -o ROOT/file/image.png", "cannot write ROOT/file/image.png: not a directory"}),
+    testing::Values(FailingCase{"MissingBook", "book SCENE ROOT/gone.cxf",
+                                "Pigmo Color Map: ColorBook file 'ROOT/gone.cxf' doesn't exist\npigmo map "
+                                "book: cannot use the book"},
+                    FailingCase{"NotABook", "book SCENE ROOT/not-a-book.cxf",
+                                "Pigmo Color Map: Specified file is not a valid CXF ColorBook"},
+                    FailingCase{"PickBeyondTheBook", "pick SCENE 999",
+                                "pigmo map pick: no color 999 to pick: the book has"},
+                    FailingCase{"PickBelowMinusOne", "pick SCENE -2", "no color -2 to pick"},
+                    FailingCase{"OutputInAFile", "render SCENE -o ROOT/file/image.png",
+                                "cannot write ROOT/file/image.png: not a directory"}),
     [](const testing::TestParamInfo<FailingCase>& info) { return info.param.name; });
 
 TEST_F(MapCommand, SaveThatCannotBeWrittenLeavesTheScene) {
@@ -245,19 +230,21 @@ TEST_F(MapCommand, RefusedSceneIsNamedWithItsLine) {
     Write("scene.json", "{\n  \"format\": \"pigmo-scene\",\n  \"version\": 1,\n  \"maps\": [\n");
     const RunResult result = Map("show " + Quoted(Scene()));
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err.rfind("pigmo map show: " + Scene() + ": line 5, column 1: syntax error", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("pigmo map show: " + Scene() + ": line 5, column 1: syntax error", 0), 0u)
+        << result.err;
 }
 
 TEST_F(MapCommand, ViewportImageIsTheClampedColorIn16Bits) {
     MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 4");
     MustRun("viewport " + Quoted(Scene()) + " -o " + Quoted(Image()));
-    const Decoded image = DecodePng(Image(), true);
+    const DecodedPng image = DecodePng(Image(), true);
     ASSERT_EQ(image.width, 64);
     ASSERT_EQ(image.height, 64);
     ASSERT_EQ(image.channels, 4);
     const nlohmann::json linear = Parameter("5");
     std::array<int, 4> expected{0, 0, 0, 65535};
-    for (int c = 0; c < 3; ++c) expected[c] = static_cast<int>(std::clamp(linear[c].get<float>(), 0.0f, 1.0f) * 65535.0);
+    for (int c = 0; c < 3; ++c)
+        expected[c] = static_cast<int>(std::clamp(linear[c].get<float>(), 0.0f, 1.0f) * 65535.0);
     for (std::size_t i = 0; i < image.samples.size(); ++i) EXPECT_EQ(image.samples[i], expected[i % 4]) << i;
 }
 

@@ -1,41 +1,22 @@
 // "pigmo map rollout": the map's editor panel rendered headless to a PNG.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "DecodedPng.h"
 #include "RunPigmo.h"
 #include "TempFolder.h"
 
 namespace {
 
 const std::string kTestBook = std::string(PIGMO_PALETTE_SOURCE_DIR) + "Test Color Samples.cxf";
-
-struct Png {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    std::array<int, 3> At(int x, int y) const {
-        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3u;
-        return {rgb[at], rgb[at + 1], rgb[at + 2]};
-    }
-};
-
-Png Read(const std::string& path) {
-    Png png;
-    int channels = 0;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> data(
-        stbi_load(path.c_str(), &png.width, &png.height, &channels, 3), stbi_image_free);
-    if (data) png.rgb.assign(data.get(), data.get() + png.width * png.height * 3);
-    return png;
-}
 
 class RolloutCommand : public TempFolder {
 protected:
@@ -58,11 +39,11 @@ TEST_P(RolloutScale, EnlargesEveryPixel) {
     RunResult result = Rollout("");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    const Png one = Read(Panel());
+    const DecodedPng one = DecodePng(Panel());
     ASSERT_GT(one.width, 0);
     result = Rollout("--scale " + std::to_string(GetParam()));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const Png scaled = Read(Panel());
+    const DecodedPng scaled = DecodePng(Panel());
     const int s = GetParam();
     ASSERT_EQ(scaled.width, one.width * s);
     ASSERT_EQ(scaled.height, one.height * s);
@@ -78,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, RolloutScale, testing::Values(1, 2, 3));
 TEST_F(RolloutCommand, ShowsThePanelWithThePickedColor) {
     const RunResult result = Rollout("");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const Png panel = Read(Panel());
+    const DecodedPng panel = DecodePng(Panel());
     // The dialog's base units, from its size in pixels.
     const double unitX = std::round(panel.width * 4.0 / 217) / 4,
                  unitY = std::round(panel.height * 8.0 / 405) / 8;

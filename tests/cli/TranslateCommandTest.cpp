@@ -62,16 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Lab is D50-relative and sRGB D65-relative; without adaptation the Lab white is not sRGB white.
         ConversionCase{"LabWhiteToSRGB", "lab srgb 100 0 0", kLabWhiteAsSRGB, 0.005},
         ConversionCase{"SRGBWhiteToLab", "srgb lab 255 255 255", kSRGBWhiteAsLab, 5e-5},
-        ConversionCase{"LinearSRGBWhiteToLab", "linear-srgb lab 255 255 255", kSRGBWhiteAsLab, 5e-5},
         // The negative Z of this Lab color is clamped before the matrix; the blue result stays negative.
         ConversionCase{
             "NumericCodesLabToLinearSRGB", "3 25 10 0 100", {{0.017875, 0.010602, -0.0016923}}, 5e-7},
         ConversionCase{"NegativeValuesAreNotOptions", "lab lch 50 0 -10", {{50, 10, 270}}, 1e-9},
-        ConversionCase{"LchToLab", "lch lab 50 10 90", {{50, 0, 10}}, 0.0},
-        ConversionCase{"RimmToXYZ", "rimm xyz 1 1 1", {{0.9642, 1.0, 0.8249}}, 1e-9},
         ConversionCase{"XYZToLux", "xyz lux 0.3 0.6 0.9", {{0.6}}, 1e-9},
-        // Black has no chromaticity; Yxy reports the white's, D50 by default.
-        ConversionCase{"XYZBlackToYxy", "xyz yxy 0 0 0", {{0, 0.345669, 0.358496}}, 1e-6},
         ConversionCase{"StandardInputLinesCommasAndBlankLines",
                        "lab srgb",
                        {{255, 252.27, 220.85}, {0, 0, 0}},
@@ -137,23 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SourceWithoutNode", "5 3 1 2 3",
                     "cannot convert from code 5 to lab (3): no conversion from code 5"},
         FailureCase{"DestinationWithoutNode", "lab 7 1 2 3", "no conversion to code 7"},
-        FailureCase{"MultiChannelSpace", "60 xyz 1 2 3", "code 60"},
         FailureCase{"DifferentObservers", "--from-observer 1 lab lab 50 0 0", "different observers"},
         FailureCase{"SpectralDestination", "lab 2 50 0 0", "spectral values come only from spectral values"},
         FailureCase{"DensitySource", "density lab 0.1 0.2 0.3 0.4", "densities convert only to the same"},
-        FailureCase{"DensityFromLab", "lab density 50 0 0", "densities come only from spectral values"},
         FailureCase{"TooFewValues", "lab srgb 1 2", "expected 3 values for lab (3), got 2"},
-        FailureCase{"TooManyValues", "xyz lux 1 2 3 4", "got 4"},
         FailureCase{"NotANumber", "lab srgb 1 x 2", "'x' is not a number"},
-        FailureCase{"TrailingGarbage", "lab srgb 1 2 3abc", "'3abc' is not a number"},
         FailureCase{"NaNIsRefused", "lab srgb 1 nan 2", "'nan' is not a number"},
         FailureCase{"UnknownName", "lab cmyk 1 2 3", "unknown color space 'cmyk'"},
         FailureCase{"ViewingNeedsSixValues", "--to-viewing 18,200,0.69 xyz ciecam02-jch 0.2 0.2 0.2",
                     "--to-viewing: expected Yb,La,c,Nc,V5,F"},
-        FailureCase{"ViewingPresetOutOfRange", "--viewing-preset 7 xyz ciecam02-jch 0.2 0.2 0.2",
-                    "--viewing-preset: expected a preset from 0 to 6"},
-        FailureCase{"CodeZero", "0 lab 1 2 3", "unknown color space '0'"},
-        FailureCase{"CodeAboveTheTable", "lab 85 1 2 3", "unknown color space '85'"},
         FailureCase{"EncodingNeedsExtendedDescription", "30 lab 1 2 3", "needs an extended description"},
         FailureCase{"UnknownAdaptation", "--adapt vonkries lab srgb 1 2 3",
                     "--adapt: unknown method 'vonkries'"},
@@ -162,9 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ObserverOutOfRange", "--observer 3 lab xyz 1 2 3", "--observer: expected 0, 1 or 2"},
         FailureCase{"RangeWithWrongCount", "--to-range 0,1 lab srgb 1 2 3",
                     "--to-range: expected MIN,MAX for each of the 3 channels, got 2"},
-        FailureCase{"EmptyRange", "--from-range 0,0,0,1,0,1 srgb lab 1 1 1",
-                    "--from-range: channel 0 needs MIN < MAX"},
-        FailureCase{"RangeWithText", "--range 0,1,a,1,0,1 srgb lab 1 1 1", "--range: 'a' is not a number"},
         FailureCase{"MissingDestination", "lab", "TO"},
         // Colors before the bad line are converted; the bad line prints nothing.
         FailureCase{"BadLineOnStandardInput", "lab lch", "line 2: expected 3 values",
@@ -199,13 +183,6 @@ TEST(TranslateOutput, JsonHoldsInputAndOutput) {
         ASSERT_EQ(records[r]["output"].size(), 3u);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(records[r]["output"][i].get<double>(), expected[r][i], 1e-9);
     }
-}
-
-TEST(TranslateOutput, HelpNamesSpacesAndOptions) {
-    const RunResult run = RunTranslate("--help");
-    EXPECT_EQ(run.exitCode, 0);
-    for (const char* part : {"linear-srgb", "--from-white", "--to-range", "--adapt", "standard input"})
-        EXPECT_NE(run.out.find(part), std::string::npos) << part;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <pigmo/bp.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -102,45 +103,25 @@ TEST_F(BookInterface, NullHandlesAndBadIndicesAreHarmless) {
     BPColorBookClose(nullptr);
 }
 
-struct OpenFailureCase {
-    const char* label;
-    const char* content;  // null: nothing at the path; "<dir>": a folder
-    const char* message;  // what follows "<path>: ", or the whole text when it names the path itself
-};
-
-class BookOpenFailure : public BookFolder, public testing::WithParamInterface<OpenFailureCase> {};
-
-TEST_P(BookOpenFailure, CopiesTheReadersMessageNamingTheFile) {
-    const OpenFailureCase& c = GetParam();
-    const std::string path = root_ + "/entry.cxf";
-    if (c.content != nullptr && std::strcmp(c.content, "<dir>") == 0)
-        std::filesystem::create_directory(path);
-    else if (c.content != nullptr)
-        Write("entry.cxf", c.content);
-    char text[512];
-    std::memset(text, 'x', sizeof text);
-    EXPECT_EQ(BPColorBookOpen(path.c_str(), text, sizeof text), nullptr);
-    const std::string expected =
-        c.content == nullptr ? "ColorBook file '" + path + "' doesn't exist" : path + ": " + c.message;
-    EXPECT_EQ(std::string(text), expected);
-
-    // A short buffer gets the start of the text, terminated.
-    char shortText[6];
-    EXPECT_EQ(BPColorBookOpen(path.c_str(), shortText, sizeof shortText), nullptr);
-    EXPECT_EQ(std::string(shortText), expected.substr(0, 5));
-    EXPECT_EQ(BPColorBookOpen(path.c_str(), nullptr, 100), nullptr);
+// The reader's text with its cause, naming the file; a short buffer gets the start, terminated.
+TEST_F(BookInterface, OpenFailureCopiesTheReadersMessageNamingTheFile) {
+    const std::string missing = root_ + "/missing.cxf", folder = root_ + "/folder.cxf";
+    std::filesystem::create_directory(folder);
+    const std::string other = Write("v3.cxf", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v3\"/>");
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "ColorBook file '" + missing + "' doesn't exist"},
+        {folder, folder + ": Specified file is not a valid CXF ColorBook (is a directory)"},
+        {other, other + ": Only version 2.1 of CXF ColorBooks is supported (xmlns:CxF is "
+                        "'http://colorexchangeformat.com/v3')"}};
+    for (const auto& [path, expected] : cases) {
+        char text[512], shortText[6];
+        EXPECT_EQ(BPColorBookOpen(path.c_str(), text, sizeof text), nullptr);
+        EXPECT_EQ(std::string(text), expected);
+        EXPECT_EQ(BPColorBookOpen(path.c_str(), shortText, sizeof shortText), nullptr);
+        EXPECT_EQ(std::string(shortText), expected.substr(0, 5));
+        EXPECT_EQ(BPColorBookOpen(path.c_str(), nullptr, 100), nullptr);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BookOpenFailure,
-    testing::Values(
-        OpenFailureCase{"Missing", nullptr, nullptr},
-        OpenFailureCase{"Directory", "<dir>", "Specified file is not a valid CXF ColorBook (is a directory)"},
-        OpenFailureCase{"Empty", "", "Specified file is not a valid CXF ColorBook (the file is empty)"},
-        OpenFailureCase{"OtherVersion", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v3\"/>",
-                        "Only version 2.1 of CXF ColorBooks is supported (xmlns:CxF is "
-                        "'http://colorexchangeformat.com/v3')"}),
-    [](const testing::TestParamInfo<OpenFailureCase>& info) { return info.param.label; });
 
 // Threads open good and missing books at once; each must see its own book and its own message.
 TEST_F(BookInterface, OpensOnManyThreadsWithTheirOwnMessages) {
@@ -174,9 +155,11 @@ struct HtmlCase {
 };
 
 TEST(HtmlColorCode, TruncatesAfterAHundredthAndClamps) {
+    // A round trip's error below a hundredth does not drop a level.
     const HtmlCase cases[] = {{{255, 178.38, 160.32}, "#FFB2A0"},
                               {{39.9958, 0, 15.98}, "#28000F"},
-                              {{-3, 300, 254.999}, "#00FFFF"}};
+                              {{-3, 300, 254.999}, "#00FFFF"},
+                              {{219.999235, std::nan(""), 30.000668}, "#DC001E"}};
     for (const HtmlCase& c : cases) {
         char code[8];
         ASSERT_EQ(BPGetHtmlColorCode(c.srgb, code, sizeof code), 1);
@@ -192,33 +175,24 @@ TEST(HtmlColorCode, TruncatesAfterAHundredthAndClamps) {
 
 using PaletteInterface = PaletteFolders;
 
-TEST_F(PaletteInterface, ListsSystemThenUserPalettesWithNamesPathsAndKinds) {
+// The order and names are PaletteDiscovery's; this is the C interface's handling of them.
+TEST_F(PaletteInterface, ListsNamesPathsAndKinds) {
     Pigmo::Platform::RegistryStore::Instance().SetString(Pigmo::Platform::kSuiteUninstallKey,
                                                          "InstallLocation", root_ + "/suite\\");
     System("b.cxf", Book("", R"( PaletteName="System B")"));
-    System("a.cxf", "<NotABook/>");
-    User("u.cxf", Book("", R"( PaletteName="User U")"));
+    const std::string user = User("u.cxf", Book("", R"( PaletteName="User U")"));
 
     BPPaletteList* list = BPPaletteListFind();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(BPPaletteListGetCount(list), 3);
-    const std::string system = root_ + "/suite/Resources/System Palettes/";
-    const struct {
-        const char* name;
-        std::string path;
-        int user;
-    } expected[] = {{"", system + "a.cxf", 0},
-                    {"System B", system + "b.cxf", 0},
-                    {"User U", root_ + "/data/Pigmo/Tintora/User/u.cxf", 1}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_STREQ(BPPaletteListGetName(list, i), expected[i].name);
-        EXPECT_EQ(std::string(BPPaletteListGetPath(list, i)), expected[i].path);
-        EXPECT_EQ(BPPaletteListIsUser(list, i), expected[i].user);
-    }
+    ASSERT_EQ(BPPaletteListGetCount(list), 2);
+    EXPECT_STREQ(BPPaletteListGetName(list, 0), "System B");
+    EXPECT_EQ(BPPaletteListIsUser(list, 0), 0);
+    EXPECT_EQ(std::string(BPPaletteListGetPath(list, 1)), user);
+    EXPECT_EQ(BPPaletteListIsUser(list, 1), 1);
     for (BPPaletteList* handle : {static_cast<BPPaletteList*>(nullptr), list}) {
-        EXPECT_EQ(BPPaletteListGetName(handle, 3), nullptr);
+        EXPECT_EQ(BPPaletteListGetName(handle, 2), nullptr);
         EXPECT_EQ(BPPaletteListGetPath(handle, -1), nullptr);
-        EXPECT_EQ(BPPaletteListIsUser(handle, 3), -1);
+        EXPECT_EQ(BPPaletteListIsUser(handle, 2), -1);
     }
     EXPECT_EQ(BPPaletteListGetCount(nullptr), 0);
     BPPaletteListFree(list);

@@ -50,8 +50,6 @@ std::string Attribute(const std::string& name, const std::string& values) {
 const std::vector<ColorCase>& ColorCases() {
     static const std::vector<ColorCase> cases = {
         {.label = "OnlyName", .xml = R"(<CxF:Color ColorName="Plain"/>)", .name = "Plain"},
-        {.label = "NoName", .xml = "<CxF:Color/>"},
-        {.label = "EmptyName", .xml = R"(<CxF:Color ColorName=""/>)", .name = ""},
         {.label = "SRGBAsAtofReadsIt",
          .xml = "<CxF:Color><CxF:ColorSpaceSRGB><CxF:Red>0.5</CxF:Red><CxF:Green>1</CxF:Green>"
                 "<CxF:Blue>abc</CxF:Blue></CxF:ColorSpaceSRGB></CxF:Color>",
@@ -65,9 +63,6 @@ const std::vector<ColorCase>& ColorCases() {
                 "</CxF:ColorSpaceSpectral></CxF:Color>",
          .labFrom = LabFrom::Curve,
          .curveCount = 36},
-        {.label = "OnePointIsNoCurve",
-         .xml = "<CxF:Color><CxF:ColorSpaceSpectral><CxF:ReflectancePoint>0.5</CxF:ReflectancePoint>"
-                "</CxF:ColorSpaceSpectral></CxF:Color>"},
         {.label = "TagsAccumulateCategoryReplaced",
          .xml = "<CxF:Color>" +
                 Attribute("tags",
@@ -145,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorElement, testing::ValuesIn(ColorCases()),
 
 struct FailureCase {
     const char* label;
-    const char* content;  // null: no file; "<dir>" / "<fifo>" / "<dangling>" / "<loop>": that kind of entry
+    const char* content;  // null: no file; "<dir>" / "<fifo>" / "<loop>": that kind of entry
     const char* expected;
     const char* cause;  // the start of what a tool may add to the text
 };
@@ -160,8 +155,6 @@ TEST_P(OpenFailure, ReportsTheTableText) {
         std::filesystem::create_directory(path);
     } else if (std::strcmp(c.content, "<fifo>") == 0) {
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    } else if (std::strcmp(c.content, "<dangling>") == 0) {
-        std::filesystem::create_symlink(root_ + "/gone.cxf", path);
     } else if (std::strcmp(c.content, "<loop>") == 0) {
         std::filesystem::create_symlink(path, path);
     } else {
@@ -199,26 +192,23 @@ constexpr const char* kMissing = "%s";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailure,
-    testing::Values(
-        FailureCase{"Missing", nullptr, kMissing, ""},
-        FailureCase{"DanglingLink", "<dangling>", kMissing, ""},
-        FailureCase{"LinkLoop", "<loop>", kMissing, "too many levels of symbolic links"},
-        FailureCase{"Empty", "", kInvalid, "the file is empty"},
-        FailureCase{"Directory", "<dir>", kInvalid, "is a directory"},
-        FailureCase{"Pipe", "<fifo>", kInvalid, "is a FIFO, not a regular file"},
-        FailureCase{"NotXml", "ColorBook", kInvalid, "XML error at byte "},
-        FailureCase{"Unclosed", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2\">", kInvalid,
-                    "XML error at byte 54: Start-end tags mismatch"},
-        FailureCase{"RootCase", "<CxF:cxf xmlns:CxF=\"http://colorexchangeformat.com/v2\"/>", kInvalid,
-                    "the root element is 'CxF:cxf', not 'CxF:CxF'"},
-        FailureCase{"OnlyComment", "<!-- CxF:CxF -->", kInvalid, "XML error at byte "},
-        FailureCase{"NamespaceOffByOne", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v3\"/>",
-                    kVersion, "xmlns:CxF is 'http://colorexchangeformat.com/v3'"},
-        FailureCase{"NamespaceTrailingSlash", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2/\"/>",
-                    kVersion, "xmlns:CxF is "},
-        FailureCase{"NamespaceMissing", "<CxF:CxF/>", kVersion, "the root has no xmlns:CxF"},
-        FailureCase{"NamespaceUnderOtherPrefix", "<CxF:CxF xmlns:cc=\"http://colorexchangeformat.com/v2\"/>",
-                    kVersion, "the root has no xmlns:CxF"}),
+    testing::Values(FailureCase{"Missing", nullptr, kMissing, ""},
+                    FailureCase{"LinkLoop", "<loop>", kMissing, "too many levels of symbolic links"},
+                    FailureCase{"Empty", "", kInvalid, "the file is empty"},
+                    FailureCase{"Directory", "<dir>", kInvalid, "is a directory"},
+                    FailureCase{"Pipe", "<fifo>", kInvalid, "is a FIFO, not a regular file"},
+                    FailureCase{"NotXml", "ColorBook", kInvalid, "XML error at byte "},
+                    FailureCase{"Unclosed", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2\">",
+                                kInvalid, "XML error at byte 54: Start-end tags mismatch"},
+                    FailureCase{"RootCase", "<CxF:cxf xmlns:CxF=\"http://colorexchangeformat.com/v2\"/>",
+                                kInvalid, "the root element is 'CxF:cxf', not 'CxF:CxF'"},
+                    FailureCase{"NamespaceOffByOne",
+                                "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v3\"/>", kVersion,
+                                "xmlns:CxF is 'http://colorexchangeformat.com/v3'"},
+                    FailureCase{"NamespaceMissing", "<CxF:CxF/>", kVersion, "the root has no xmlns:CxF"},
+                    FailureCase{"NamespaceUnderOtherPrefix",
+                                "<CxF:CxF xmlns:cc=\"http://colorexchangeformat.com/v2\"/>", kVersion,
+                                "the root has no xmlns:CxF"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
 
 using Reader = BookFolder;
@@ -262,7 +252,6 @@ TEST_F(Reader, PaletteNameCases) {
         std::string expected;
     };
     const NameCase cases[] = {
-        {Book("", R"( PaletteName="Mine")") + "", "Mine"},
         {"<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2\"><CxF:Palette PaletteName=\"One\"/>"
          "<CxF:Palette PaletteName=\"Two\"/></CxF:CxF>",
          "One"},

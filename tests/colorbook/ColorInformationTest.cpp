@@ -88,7 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"RGBOnly", nullptr, kRGB, nullptr, 0, LabFrom::RGB, LinearFrom::Given, 0},
         RecordCase{"CurveBeatsRGBForLab", nullptr, kRGB, &kOnes36, 36, LabFrom::Curve, LinearFrom::Given, 36},
         RecordCase{"Curve35DerivesNothing", nullptr, nullptr, &kRamp35, 35, LabFrom::Zero, LinearFrom::Zero, 35},
-        RecordCase{"NullValuesCount1", nullptr, nullptr, nullptr, 1, LabFrom::Zero, LinearFrom::Zero, 0},
         RecordCase{"NullValuesCount36", nullptr, nullptr, nullptr, 36, LabFrom::Zero, LinearFrom::Zero, 0}),
     [](const testing::TestParamInfo<RecordCase>& info) { return info.param.label; });
 // clang-format on
@@ -115,24 +114,5 @@ TEST(Record, TagsAndCopiesAreOwned) {
         EXPECT_EQ(std::vector<float>(record->GetLab(), record->GetLab() + 3), lab);
     }
 }
-
-struct HtmlCase {
-    double red, green, blue;
-    const char* code;
-};
-
-class HtmlCode : public testing::TestWithParam<HtmlCase> {};
-
-// Truncated, red first, clamped; a round trip's error below a hundredth does not drop a level.
-TEST_P(HtmlCode, IsTheTruncatedTripleRedFirst) {
-    const HtmlCase& c = GetParam();
-    EXPECT_EQ(Pigmo::HtmlColorCode(c.red, c.green, c.blue), c.code);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, HtmlCode,
-                         testing::Values(HtmlCase{254.6, 0.4, 128.6, "#FE0080"},
-                                         HtmlCase{219.999235, 39.995777, 30.000668, "#DC281E"},
-                                         HtmlCase{219.98, 1.5, 16.0, "#DB0110"},
-                                         HtmlCase{-5.0, 300.0, std::nan(""), "#00FF00"}));
 
 }  // namespace

@@ -2,31 +2,33 @@
 
 #include <cmath>
 
-#include "ColorSpaceStruct.h"
+#include "ColorSpaceTable.h"
 
 namespace {
+
+using Code = ColorSpaceCode;
 
 ColorSpaceStruct OfType(int32_t code) {
     ColorSpaceStruct d;
     d.SetType(code);
     return d;
 }
+ColorSpaceStruct OfType(Code code) {
+    return OfType(CodeValue(code));
+}
 
 TEST(ColorSpaceStruct, ChannelCounts) {
-    const std::pair<int32_t, int32_t> cases[] = {
-        {-1, 0}, {1, 4},  {3, 3},   {11, 3}, {12, 3}, {15, 3}, {21, 3}, {27, 1},  {37, 0}, {47, 3}, {48, 1},
-        {52, 4}, {53, 5}, {64, 16}, {69, 4}, {70, 4}, {71, 5}, {73, 6}, {83, 16}, {84, 0}, {85, 0}};
-    for (auto [code, channels] : cases)
-        EXPECT_EQ(OfType(code).GetChannelCount(), channels) << "code " << code;
+    // Codes outside the table have no channels rather than an undefined count.
+    for (int32_t code : {-1, kLastColorSpaceCode + 1}) EXPECT_EQ(OfType(code).GetChannelCount(), 0) << code;
 
     struct Grid {
         double start, end, step;
         int32_t bands;
     };
-    // Degenerate grids have no bands rather than an undefined count.
+    // Degenerate grids have no bands either.
     for (const Grid& g : {Grid{380, 730, 10, 36}, Grid{400, 700, 10, 31}, Grid{380, 780, 5, 81},
                           Grid{0, 0, 0, 0}, Grid{700, 400, 10, 0}}) {
-        for (int32_t code : {2, 46}) {
+        for (Code code : {Code::Spectral, Code::UVOnOff}) {
             ColorSpaceStruct d = OfType(code);
             d.wavelengthStart = g.start;
             d.wavelengthEnd = g.end;
@@ -38,41 +40,44 @@ TEST(ColorSpaceStruct, ChannelCounts) {
 
 TEST(ColorSpaceStruct, DefaultRanges) {
     struct Case {
-        int32_t code, channel;
+        Code code;
+        int32_t channel;
         double minimum, maximum;
     };
-    const Case cases[] = {{3, 0, 0.0, 100.0},     {3, 2, -128.0, 128.0},
-                          {3, 3, 0.0, 255.0},     {4, 1, 0.0, 181.01933598376},
-                          {4, 2, 0.0, 360.0},     {9, 1, 0.0, 181.01933598376},
-                          {14, 1, -128.0, 128.0}, {47, 2, -128.0, 128.0},
-                          {22, 0, 0.0, 100.0},    {24, 0, 0.0, 255.0},
-                          {25, 2, 0.0, 255.0},    {6, 0, 0.0, 1.0},
-                          {60, 5, 0.0, 1.0}};
+    // Chroma reaches the corner of the a*b* square, 128 * sqrt(2); a channel past the space's own
+    // reads as an 8-bit alpha.
+    const Case cases[] = {{Code::Lab, 2, -128.0, 128.0},
+                          {Code::Lab, 3, 0.0, 255.0},
+                          {Code::Lch, 1, 0.0, 128.0 * std::sqrt(2.0)},
+                          {Code::Lch, 2, 0.0, 360.0},
+                          {Code::LinearSRGB, 2, 0.0, 255.0},
+                          {Code::XYZ, 0, 0.0, 1.0}};
     for (const Case& c : cases) {
         const ColorSpaceStruct d = OfType(c.code);
-        EXPECT_EQ(d.GetMinimum(c.channel), c.minimum) << c.code << "/" << c.channel;
-        EXPECT_EQ(d.GetMaximum(c.channel), c.maximum) << c.code << "/" << c.channel;
+        EXPECT_NEAR(d.GetMinimum(c.channel), c.minimum, 1e-11) << CodeValue(c.code) << "/" << c.channel;
+        EXPECT_NEAR(d.GetMaximum(c.channel), c.maximum, 1e-11) << CodeValue(c.code) << "/" << c.channel;
     }
 }
 
 TEST(ColorSpaceStruct, SetMaximumAndSetType) {
-    ColorSpaceStruct d = OfType(25);
+    ColorSpaceStruct d = OfType(Code::LinearSRGB);
     EXPECT_TRUE(d.SetMaximum(0, 1.0));
     EXPECT_EQ(d.maximum, (std::vector<double>{1.0, 255.0, 255.0}));
     EXPECT_FALSE(d.HasDefaultRanges());
     EXPECT_EQ(d.GetMaximum(3), 0.0);  // outside the channels once an array exists
     EXPECT_FALSE(d.SetMaximum(3, 1.0));
+    // Codes 28 to 36 are refused and leave the space as it was.
     for (int32_t code = 28; code <= 36; ++code) EXPECT_FALSE(d.SetType(code)) << code;
-    EXPECT_EQ(d.type, 25);
+    EXPECT_EQ(d.type, CodeValue(Code::LinearSRGB));
     EXPECT_FALSE(d.maximum.empty());
-    EXPECT_TRUE(d.SetType(25));
+    EXPECT_TRUE(d.SetType(Code::LinearSRGB));
     EXPECT_TRUE(d.maximum.empty());
     EXPECT_TRUE(d.SetType(40));
     EXPECT_EQ(d.type, 40);
 }
 
 TEST(ColorSpaceStruct, RangesStaySafeWhenTheGridGrows) {
-    ColorSpaceStruct d = OfType(2);
+    ColorSpaceStruct d = OfType(Code::Spectral);
     d.wavelengthStart = 400;
     d.wavelengthEnd = 420;
     d.wavelengthStep = 10;
@@ -89,8 +94,8 @@ TEST(ColorSpaceStruct, RangesStaySafeWhenTheGridGrows) {
 }
 
 TEST(ColorSpaceStruct, EqualsSameSpaceAndSameWhite) {
-    ColorSpaceStruct a = OfType(3);
-    ColorSpaceStruct b = OfType(3);
+    ColorSpaceStruct a = OfType(Code::Lab);
+    ColorSpaceStruct b = OfType(Code::Lab);
     EXPECT_TRUE(a.Equals(&b));
     EXPECT_FALSE(a.Equals(nullptr));
     b.SetMaximum(0, 50.0);

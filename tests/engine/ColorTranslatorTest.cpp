@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "ColorSpaceTable.h"
 #include "ColorTranslator.h"
 
 namespace {
@@ -12,7 +13,10 @@ using Triple = std::array<double, 3>;
 const Triple kD50{0.96422, 1.0, 0.82521};
 const Triple kD65{0.95047, 1.0, 1.08883};
 
-ColorSpaceStruct OfType(int32_t code, const Triple& white = kD50) {
+using Code = ColorSpaceCode;
+using enum ColorSpaceCode;
+
+ColorSpaceStruct OfType(Code code, const Triple& white = kD50) {
     ColorSpaceStruct d;
     d.SetType(code);
     std::copy(white.begin(), white.end(), d.whitePoint);
@@ -38,51 +42,57 @@ TEST(ColorTranslator, ClampAtTheAdaptationStepIsForLabSourcesOnly) {
     const Triple lab{10, 0, 100};
     cColorTranslator engine;
     engine.SetClampLabSource(false);
-    engine.SetSource(OfType(3));
-    engine.SetDestination(OfType(6));
+    engine.SetSource(OfType(Lab));
+    engine.SetDestination(OfType(XYZ));
     Triple unclamped{};
     engine.Translate(lab.data(), unclamped.data());
     EXPECT_LT(unclamped[2], 0.0);
-    EXPECT_EQ(Convert(OfType(3), OfType(6), lab)[2], 0.0);
+    EXPECT_EQ(Convert(OfType(Lab), OfType(XYZ), lab)[2], 0.0);
     // An XYZ source keeps its negative Z: x = X / (X + Y + Z) = 1.
-    EXPECT_EQ(Convert(OfType(6), OfType(8), {0.1, 0.1, -0.1})[1], 1.0);
+    EXPECT_EQ(Convert(OfType(XYZ), OfType(Yxy), {0.1, 0.1, -0.1})[1], 1.0);
 }
 
 TEST(ColorTranslator, NodeSelection) {
     struct Case {
-        int32_t source, destination;
+        Code source, destination;
         Triple destinationWhite;
         std::vector<int32_t> operations;
     };
     const std::vector<int32_t> direct{cColorTranslator::kConvert};
     const std::vector<int32_t> viaXYZ{cColorTranslator::kToXYZ, cColorTranslator::kFromXYZ};
-    const Case cases[] = {{3, 4, kD50, direct},   {4, 3, kD50, direct}, {3, 4, kD65, viaXYZ},
-                          {4, 3, kD65, viaXYZ},   {3, 3, kD65, viaXYZ}, {24, 25, kD50, viaXYZ},
-                          {26, 27, kD50, viaXYZ}, {8, 6, kD50, viaXYZ}};
+    const Case cases[] = {{Lab, Lch, kD50, direct},        {Lch, Lab, kD50, direct},
+                          {Lab, Lch, kD65, viaXYZ},        {Lch, Lab, kD65, viaXYZ},
+                          {Lab, Lab, kD65, viaXYZ},        {SRGB, LinearSRGB, kD50, viaXYZ},
+                          {LinearRIMM, Lux, kD50, viaXYZ}, {Yxy, XYZ, kD50, viaXYZ}};
     for (const Case& c : cases) {
         cColorTranslator engine;
         engine.SetSource(OfType(c.source));
         engine.SetDestination(OfType(c.destination, c.destinationWhite));
         EXPECT_FALSE(engine.IsFailed());
         ASSERT_EQ(engine.NodeCount(), static_cast<int32_t>(c.operations.size()))
-            << c.source << "->" << c.destination;
+            << CodeValue(c.source) << "->" << CodeValue(c.destination);
         for (int32_t k = 0; k < engine.NodeCount(); ++k) EXPECT_EQ(engine.NodeOperation(k), c.operations[k]);
     }
 }
 
 TEST(ColorTranslator, RefusedAndFailedPairs) {
     struct Case {
-        int32_t source, destination, build, translate;
+        Code source, destination;
+        int32_t build, translate;
     };
     constexpr int32_t kNo = kTranslatorRefused;
-    // A space converts to itself by copying, even without a node (5, 60, 1).
-    const Case cases[] = {{0, 3, 0, 1},   {3, 0, 0, 1},   {5, 3, 0, 1},  {7, 3, 0, 1},   {27, 3, 0, 1},
-                          {60, 3, 0, 1},  {3, 5, 0, 1},   {3, 7, 0, 1},  {3, 60, 0, 1},  {9, 3, 0, 1},
-                          {22, 3, 0, 1},  {3, 23, 0, 1},  {40, 3, 0, 1}, {84, 3, 0, 1},  {10, 6, 0, 0},
-                          {5, 5, 0, 0},   {60, 60, 0, 0}, {1, 1, 0, 0},  {3, 1, kNo, 1}, {1, 3, kNo, 1},
-                          {3, 2, kNo, 1}, {6, 2, kNo, 1}};
+    // A space converts to itself by copying, even without a node.
+    // clang-format off
+    const Case cases[] = {
+        {None, Lab, 0, 1}, {Lab, None, 0, 1}, {LabWithoutNode, Lab, 0, 1}, {WithoutNode, Lab, 0, 1},
+        {Lux, Lab, 0, 1}, {Code{60}, Lab, 0, 1}, {Lab, LabWithoutNode, 0, 1}, {Lab, WithoutNode, 0, 1},
+        {Lab, Code{60}, 0, 1}, {CIECAM97s, Lab, 0, 1}, {LinearHueLch, Lab, 0, 1}, {Lab, LinearHueLab, 0, 1},
+        {Code{40}, Lab, 0, 1}, {PrincipalComponents, Lab, 0, 1}, {CIECAM02_JCh, XYZ, 0, 0},
+        {LabWithoutNode, LabWithoutNode, 0, 0}, {Code{60}, Code{60}, 0, 0}, {Density, Density, 0, 0},
+        {Lab, Density, kNo, 1}, {Density, Lab, kNo, 1}, {Lab, Spectral, kNo, 1}, {XYZ, Spectral, kNo, 1}};
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.source << "->" << c.destination);
+        SCOPED_TRACE(testing::Message() << CodeValue(c.source) << "->" << CodeValue(c.destination));
         cColorTranslator engine;
         engine.SetSource(OfType(c.source));
         EXPECT_EQ(engine.SetDestination(OfType(c.destination)), c.build);
@@ -100,44 +110,44 @@ TEST(ColorTranslator, RefusedAndFailedPairs) {
 
 TEST(ColorTranslator, ARefusedPairReplacesTheOldChain) {
     cColorTranslator engine;
-    engine.SetSource(OfType(3));
-    engine.SetDestination(OfType(24));
-    ColorSpaceStruct tenDegree = OfType(3);
+    engine.SetSource(OfType(Lab));
+    engine.SetDestination(OfType(SRGB));
+    ColorSpaceStruct tenDegree = OfType(Lab);
     tenDegree.observer = 1;
     EXPECT_EQ(engine.SetDestination(tenDegree), kTranslatorRefused);
     EXPECT_EQ(engine.NodeCount(), 0);
     Triple out{-1, -1, -1};
     EXPECT_EQ(engine.Translate(Triple{50, 0, 0}.data(), out.data()), 1);
     EXPECT_EQ(out, (Triple{-1, -1, -1}));
-    EXPECT_EQ(engine.SetDestination(OfType(24)), 0);
+    EXPECT_EQ(engine.SetDestination(OfType(SRGB)), 0);
     EXPECT_EQ(engine.Translate(Triple{50, 0, 0}.data(), out.data()), 0);
 }
 
 TEST(ColorTranslator, RangeMapping) {
     // Same space, other ranges: rescaling only.
-    ColorSpaceStruct bytes = OfType(6);
+    ColorSpaceStruct bytes = OfType(XYZ);
     for (int i = 0; i < 3; ++i) bytes.SetMaximum(i, 255.0);
     cColorTranslator engine;
     engine.SetSource(bytes);
-    engine.SetDestination(OfType(6));
+    engine.SetDestination(OfType(XYZ));
     EXPECT_TRUE(engine.IsIdentity());
     Triple out{};
     engine.Translate(Triple{255, 51, 0}.data(), out.data());
     ExpectNear(out, {1.0, 0.2, 0.0}, 1e-15);
 
     // A unit-scale linear sRGB destination scales its 0..255 defaults by 1/255.
-    ColorSpaceStruct unitLinear = OfType(25);
+    ColorSpaceStruct unitLinear = OfType(LinearSRGB);
     for (int i = 0; i < 3; ++i) unitLinear.SetMaximum(i, 1.0);
-    const Triple viaDefault = Convert(OfType(24), OfType(25), {200, 100, 50});
-    const Triple viaUnit = Convert(OfType(24), unitLinear, {200, 100, 50});
+    const Triple viaDefault = Convert(OfType(SRGB), OfType(LinearSRGB), {200, 100, 50});
+    const Triple viaUnit = Convert(OfType(SRGB), unitLinear, {200, 100, 50});
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(viaUnit[i], viaDefault[i] / 255.0, 1e-15);
 
     // a* declared as 0..256 maps onto -128..128 and back.
-    ColorSpaceStruct shiftedLab = OfType(3);
+    ColorSpaceStruct shiftedLab = OfType(Lab);
     shiftedLab.SetMinimum(1, 0.0);
     shiftedLab.SetMaximum(1, 256.0);
-    ExpectNear(Convert(shiftedLab, OfType(3), {50, 138, 0}), {50, 10, 0}, 1e-12);
-    ExpectNear(Convert(OfType(3), shiftedLab, {50, 10, 0}), {50, 138, 0}, 1e-12);
+    ExpectNear(Convert(shiftedLab, OfType(Lab), {50, 138, 0}), {50, 10, 0}, 1e-12);
+    ExpectNear(Convert(OfType(Lab), shiftedLab, {50, 10, 0}), {50, 138, 0}, 1e-12);
 }
 
 TEST(ColorTranslator, AdaptationMatricesMatchPublishedD65ToD50) {
@@ -163,8 +173,8 @@ TEST(ColorTranslator, AdaptationMatricesMatchPublishedD65ToD50) {
     for (const Case& c : cases) {
         cColorTranslator engine;
         engine.SetAdaptation(c.method);
-        engine.SetSource(OfType(6, c.source));
-        engine.SetDestination(OfType(6, c.destination));
+        engine.SetSource(OfType(XYZ, c.source));
+        engine.SetDestination(OfType(XYZ, c.destination));
         ASSERT_NE(engine.Adaptation(), nullptr);
         for (int i = 0; i < 9; ++i)
             EXPECT_NEAR(engine.Adaptation()->Matrix()[i], c.matrix[i], c.tolerance) << i;
@@ -174,17 +184,20 @@ TEST(ColorTranslator, AdaptationMatricesMatchPublishedD65ToD50) {
     }
     // Sharp and CMCCAT2000 also carry the sRGB white onto a neutral D50 Lab.
     for (AdaptationMethod method : {AdaptationMethod::Sharp, AdaptationMethod::CMCCAT2000}) {
-        ExpectNear(Convert(OfType(24, {0.9505, 1.0, 1.089}), OfType(3), {255, 255, 255}, method), {100, 0, 0},
-                   1e-9);
+        ExpectNear(Convert(OfType(SRGB, {0.9505, 1.0, 1.089}), OfType(Lab), {255, 255, 255}, method),
+                   {100, 0, 0}, 1e-9);
     }
 }
 
 TEST(ColorTranslator, RoundTripsThroughTheEngine) {
-    const ColorSpaceStruct lab = OfType(3);
+    const ColorSpaceStruct lab = OfType(Lab);
     const Triple color{62, -18, 33};
     // LCh of another white takes the XYZ chain; RIMM's rounded matrices make its trip only close.
-    const std::pair<ColorSpaceStruct, double> cases[] = {
-        {OfType(6), 1e-9}, {OfType(8), 1e-9}, {OfType(4), 1e-9}, {OfType(4, kD65), 1e-9}, {OfType(26), 1e-2}};
+    const std::pair<ColorSpaceStruct, double> cases[] = {{OfType(XYZ), 1e-9},
+                                                         {OfType(Yxy), 1e-9},
+                                                         {OfType(Lch), 1e-9},
+                                                         {OfType(Lch, kD65), 1e-9},
+                                                         {OfType(LinearRIMM), 1e-2}};
     for (const auto& [other, tolerance] : cases) {
         SCOPED_TRACE(other.type);
         ExpectNear(Convert(other, lab, Convert(lab, other, color)), color, tolerance);
@@ -196,8 +209,8 @@ TEST(ColorTranslator, TranslateCollection) {
     in.At(0, 0) = 100.0;
     in.At(1, 0) = 50.0;
     in.At(1, 1) = 20.0;
-    const ColorSpaceStruct lab = OfType(3);
-    const ColorSpaceStruct lch = OfType(4);
+    const ColorSpaceStruct lab = OfType(Lab);
+    const ColorSpaceStruct lch = OfType(Lch);
     in.SetDescription(&lab);
     cMatrixDC out;
     out.SetDescription(&lch);
@@ -212,7 +225,7 @@ TEST(ColorTranslator, TranslateCollection) {
     EXPECT_EQ(cColorTranslator().TranslateCollection(bare, out), 1);
     cMatrixDC narrow(1, 2);  // rows shorter than the source's channels
     EXPECT_EQ(engine.TranslateCollection(narrow, out), 1);
-    const ColorSpaceStruct undefined = OfType(5);
+    const ColorSpaceStruct undefined = OfType(LabWithoutNode);
     in.SetDescription(&undefined);
     EXPECT_EQ(engine.TranslateCollection(in, out), 1);
 }

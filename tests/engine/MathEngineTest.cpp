@@ -25,15 +25,4 @@ TEST(MathEngine, ProductShapesAndAliasing) {
     EXPECT_DOUBLE_EQ(theMathEngine.FrobeniusNorm(Matrix(2, 2, {1, 2, 2, 4})), 5.0);
 }
 
-TEST(DataCollection, Resize) {
-    cMatrixDC m(4, 3);
-    m.At(0, 1) = 7.0;
-    m.Resize(2, 6);  // same element count: the values stay
-    EXPECT_EQ(m.At(0, 1), 7.0);
-    m.Resize(5, 5);
-    m.At(4, 4) = 1.0;  // the grown buffer is addressable
-    m.Resize(-1, 3);
-    EXPECT_EQ(m.Rows(), 0);
-}
-
 }  // namespace

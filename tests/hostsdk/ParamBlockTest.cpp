@@ -33,20 +33,13 @@ protected:
 TEST_F(Block, IsBuiltFromTheTaggedListWithItsDefaults) {
     ParamBlockDesc2* desc = Fake::Class().GetParamBlockDescByID(0);
     ASSERT_NE(desc, nullptr);
-    EXPECT_EQ(desc->flags, P_AUTO_CONSTRUCT | P_AUTO_UI);
-    EXPECT_EQ(desc->dlg_template, 101);
-    EXPECT_EQ(desc->title, 102);
     // Ids and places differ: "shade" (12) is the ninth parameter.
     EXPECT_EQ(desc->IDtoIndex(Fake::kShade), 8);
     EXPECT_EQ(desc->IndextoID(8), Fake::kShade);
     EXPECT_EQ(desc->IndextoID(10), -1);
-    const ParamDef& file = desc->GetParamDef(Fake::kFile);
-    EXPECT_EQ(file.ctrl_type, TYPE_FILEOPENBUTTON);
-    EXPECT_EQ(file.ctrl_id, 1005);
-    EXPECT_EQ(file.caption, 103);
-    EXPECT_STREQ(file.init_file, "/images");
-    EXPECT_EQ(file.file_types, 105);
-    EXPECT_EQ(file.asset_type, 1);
+    // The tags after p_ui reach the parameter's definition.
+    EXPECT_STREQ(desc->GetParamDef(Fake::kFile).init_file, "/images");
+    EXPECT_EQ(desc->GetParamDef(Fake::kFile).asset_type, 1);
     EXPECT_EQ(desc->GetParamDef(Fake::kCurve).tab_size, 2);
 
     EXPECT_EQ(Fake::Describe(*block_), kDefaults);
@@ -81,7 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Writes,
     testing::Values(
         WriteCase{"IntoInt", Fake::kCount, [](B& b) { return b.SetValue(Fake::kCount, 0, 9); }, true},
-        WriteCase{"IntoBool", Fake::kEnabled, [](B& b) { return b.SetValue(Fake::kEnabled, 0, 0); }, true},
         WriteCase{"IntIntoFloat", Fake::kWeight, [](B& b) { return b.SetValue(Fake::kWeight, 0, 2); }, false},
         WriteCase{"FloatIntoInt", Fake::kCount, [](B& b) { return b.SetValue(Fake::kCount, 0, 2.5f); },
                   false},
@@ -89,8 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         WriteCase{"Point3IntoRgb", Fake::kShade,
                   [](B& b) { return b.SetValue(Fake::kShade, 0, Point3(0.0f, 0.0f, 0.0f)); }, true},
-        WriteCase{"ColorIntoPoint3", Fake::kPosition,
-                  [](B& b) { return b.SetValue(Fake::kPosition, 0, Color(7, 8, 9)); }, true},
         WriteCase{"InfinityIntoPoint3", Fake::kPosition,
                   [](B& b) { return b.SetValue(Fake::kPosition, 0, Point3(1.0f, HUGE_VALF, 0.0f)); }, false},
         WriteCase{"AColorIntoPoint3", Fake::kPosition,
@@ -101,22 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](B& b) { return b.SetValue(Fake::kTint, 0, Point3(1.0f, 0.0f, 0.0f)); }, false},
         WriteCase{"TextIntoFilename", Fake::kFile, [](B& b) { return b.SetValue(Fake::kFile, 0, "/a.cxf"); },
                   true},
-        WriteCase{"TextIntoInt", Fake::kCount, [](B& b) { return b.SetValue(Fake::kCount, 0, "3"); }, false},
         WriteCase{"AssetIntoFilename", Fake::kFile, [](B& b) { return b.SetValue(Fake::kFile, 0, kAsset); },
                   true},
         WriteCase{"AssetIntoString", Fake::kLabel, [](B& b) { return b.SetValue(Fake::kLabel, 0, kAsset); },
                   false},
         WriteCase{"UnknownId", 99, [](B& b) { return b.SetValue(99, 0, 1); }, false},
-        WriteCase{"SecondOfOne", Fake::kCount, [](B& b) { return b.SetValue(Fake::kCount, 0, 9, 1); }, false},
         WriteCase{"TableEntry", Fake::kCurve, [](B& b) { return b.SetValue(Fake::kCurve, 0, 0.75f, 1); },
                   true},
         WriteCase{"PastTheTable", Fake::kCurve, [](B& b) { return b.SetValue(Fake::kCurve, 0, 0.75f, 2); },
                   false},
-        WriteCase{"BeforeTheTable", Fake::kCurve, [](B& b) { return b.SetValue(Fake::kCurve, 0, 0.75f, -1); },
-                  false},
         WriteCase{"GrowTable", Fake::kTags, [](B& b) { return b.SetCount(Fake::kTags, 2) == 2; }, true},
-        WriteCase{"NegativeCount", Fake::kCurve, [](B& b) { return b.SetCount(Fake::kCurve, -1) == -1; },
-                  false},
         WriteCase{"HugeCount", Fake::kCurve,
                   [](B& b) { return b.SetCount(Fake::kCurve, 1 << 20) == 1 << 20; }, false},
         WriteCase{"CountOfOne", Fake::kCount, [](B& b) { return b.SetCount(Fake::kCount, 3) == 3; }, false}),

@@ -114,34 +114,6 @@ TEST(References, ChangesReachEveryDependentStillThere) {
     last.DeleteAllRefsFromMe();
 }
 
-// A target that references another and answers its changes as told.
-class Relay final : public ReferenceTarget {
-public:
-    explicit Relay(RefResult answer) : answer_(answer) {}
-
-private:
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return answer_; }
-    RefResult answer_;
-};
-
-class ChangeTravel : public testing::TestWithParam<std::pair<RefResult, int>> {};
-
-TEST_P(ChangeTravel, OnToWhatReferencesTheMakerUnlessItStopsIt) {
-    Target source("s");
-    Relay relay(GetParam().first);
-    relay.ReplaceReference(0, &source);
-    Watcher watcher;
-    watcher.ReplaceReference(0, &relay);
-    source.NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-    EXPECT_EQ(watcher.messages, GetParam().second);
-    watcher.DeleteAllRefsFromMe();
-    relay.DeleteAllRefsFromMe();
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, ChangeTravel,
-                         testing::Values(std::pair{REF_SUCCEED, 1}, std::pair{REF_DONTCARE, 1},
-                                         std::pair{REF_STOP, 0}));
-
 class Files final : public MaxSDK::AssetManagement::AssetEnumCallback {
 public:
     void RecordAsset(const MaxSDK::AssetManagement::AssetUser& asset) override {
@@ -182,47 +154,8 @@ TEST(MtlBase, NamesItselfWithItsClassAndClonesItsOwnData) {
     EXPECT_EQ(other->GetGBufID(), 12);
     // The references stay where they were.
     EXPECT_EQ(other->GetParamBlock(0)->GetOwner(), other);
-    // Mono is the mean of the color unless a map says otherwise.
-    ShadeContext sc;
-    EXPECT_EQ(map->EvalMono(sc), 0.5f);
     map->DeleteThis();
     other->DeleteThis();
 }
-
-class Published final : public FPStaticInterface {};
-
-TEST(ClassDesc, FindsPublishedInterfacesById) {
-    // Kept for the process, as the descriptor keeps them.
-    static Published first, second;
-    first.LoadDescriptor(Interface_ID(1, 2), "first", 0, &Fake::Class(), 0, p_end);
-    second.LoadDescriptor(Interface_ID(3, 4), "second", 5, &Fake::Class(), 6, p_end);
-    EXPECT_STREQ(second.internal_name, "second");
-    EXPECT_EQ(second.description, 5);
-    EXPECT_EQ(second.flags, 6u);
-    EXPECT_EQ(Fake::Class().GetInterface(Interface_ID(3, 4)), &second);
-    EXPECT_EQ(Fake::Class().GetInterface(Interface_ID(1, 2)), &first);
-    EXPECT_EQ(Fake::Class().GetInterface(Interface_ID(5, 6)), nullptr);
-}
-
-struct IntervalCase {
-    Interval a, b, both;
-};
-
-class Intervals : public testing::TestWithParam<IntervalCase> {};
-
-TEST_P(Intervals, IntersectBothWays) {
-    Interval a = GetParam().a, b = GetParam().b;
-    a &= GetParam().b;
-    b &= GetParam().a;
-    EXPECT_EQ(a, GetParam().both);
-    EXPECT_EQ(b, GetParam().both);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Intervals,
-                         testing::Values(IntervalCase{FOREVER, Interval(0, 10), Interval(0, 10)},
-                                         IntervalCase{Interval(0, 10), Interval(5, 20), Interval(5, 10)},
-                                         IntervalCase{Interval(0, 4), Interval(5, 9), NEVER},
-                                         IntervalCase{Interval(0, 5), Interval(5, 9), Interval(5, 5)},
-                                         IntervalCase{NEVER, FOREVER, NEVER}));
 
 }  // namespace

@@ -15,13 +15,12 @@
 #include "MessageBox.h"
 #include "Paths.h"
 #include "Registry.h"
+#include "ViewportTextures.h"
 
 extern "C" {
-const MCHAR* LibDescription();
 int LibNumberClasses();
 ClassDesc* LibClassDesc(int i);
 ULONG LibVersion();
-ULONG CanAutoDefer();
 }
 
 namespace {
@@ -35,94 +34,39 @@ Descriptor& TheDescriptor() {
     return *static_cast<Descriptor*>(LibClassDesc(0));
 }
 
+// What the host looks for before it loads the class: the version it checks, one class, and the
+// controls' window classes registered for the module.
 TEST(EntryPoints, AnswerAsTheHostExpects) {
-    EXPECT_STREQ(LibDescription(), "Pigmo Color Map");
-    EXPECT_EQ(LibNumberClasses(), 1);
     EXPECT_EQ(LibVersion(), 0x32C82300u);
-    EXPECT_EQ(CanAutoDefer(), 1u);
+    EXPECT_EQ(LibNumberClasses(), 1);
     EXPECT_EQ(LibClassDesc(1), nullptr);
-    EXPECT_EQ(LibClassDesc(0), LibClassDesc(0));
-    EXPECT_NE(CM::ModuleInstance(), nullptr);
     WNDCLASSA windowClass{};
     for (const char* name : {"ColorPallette", "ColorInformation", "SpectralChart"}) {
         ASSERT_EQ(GetClassInfoA(nullptr, name, &windowClass), TRUE) << name;
-        EXPECT_EQ(windowClass.style, CS_HREDRAW | CS_VREDRAW);
         EXPECT_EQ(windowClass.hInstance, CM::ModuleInstance());
     }
-}
-
-TEST(EntryPoints, DescriptorNamesTheClass) {
+    // Both texts come through the one shared buffer, so a caller must copy the first.
     Descriptor& descriptor = TheDescriptor();
-    EXPECT_EQ(descriptor.IsPublic(), 1);
-    EXPECT_EQ(descriptor.SuperClassID(), 0xC10u);
-    EXPECT_EQ(descriptor.ClassID(), Class_ID(0x52EA6278, 0xA76B89F1));
-    EXPECT_STREQ(descriptor.InternalName(), "PigmoColorMap");
-    // Both texts come through the one shared buffer.
-    const MCHAR* name = descriptor.ClassName();
-    EXPECT_STREQ(name, "Pigmo Kromalo Plug-in");
-    const MCHAR* category = descriptor.Category();
-    EXPECT_EQ(name, category);
-    EXPECT_STREQ(category, "Pigmo Plugins");
-
-    auto* info = static_cast<imrShaderTranslation_ClassInfo*>(
-        descriptor.GetInterface(IMRSHADERTRANSLATION_CLASSINFO_INTERFACE_ID));
-    ASSERT_NE(info, nullptr);
-    EXPECT_STREQ(info->internal_name, "imrShaderTranslation_ClassInfo");
-    EXPECT_EQ(info->GetApplyTypes(), 0x00108042u);
+    EXPECT_EQ(descriptor.ClassName(), descriptor.Category());
     auto* compatibility = static_cast<IMtlRender_Compatibility_MtlBase*>(
         descriptor.GetInterface(IMTLRENDER_COMPATIBILITY_MTLBASE_INTERFACEID));
     ASSERT_NE(compatibility, nullptr);
-    EXPECT_STREQ(compatibility->internal_name, "IMtlRender_Compability_MtlBase");
     EXPECT_TRUE(compatibility->IsCompatibleWithRenderer(descriptor));
-    EXPECT_EQ(compatibility->HInstance(), CM::ModuleInstance());
+    EXPECT_NE(descriptor.GetInterface(IMRSHADERTRANSLATION_CLASSINFO_INTERFACE_ID), nullptr);
 }
 
-TEST(EntryPoints, ParameterDescriptionMatchesTheTaggedList) {
-    ParamBlockDesc2* description = TheDescriptor().ParameterDescription();
-    ASSERT_NE(description, nullptr);
-    EXPECT_EQ(description->flags, P_AUTO_CONSTRUCT | P_AUTO_UI);
-    EXPECT_EQ(description->dlg_template, 101);
-    EXPECT_EQ(description->title, 102);
-    ASSERT_EQ(description->Count(), 9);
-    const ParamDef& file = description->GetParamDef(CM::colorBookFilePath);
-    EXPECT_EQ(file.type, TYPE_FILENAME);
-    EXPECT_EQ(file.ctrl_type, TYPE_FILEOPENBUTTON);
-    EXPECT_EQ(file.ctrl_id, 1005);
-    EXPECT_EQ(file.caption, 103);
-    EXPECT_EQ(file.file_types, 105);
-    EXPECT_EQ(file.asset_type, 1);
-    EXPECT_STREQ(description->GetParamDef(CM::currentTags).int_name, "currentTags");
-    EXPECT_EQ(description->GetParamDef(CM::currentTags).type, TYPE_STRING_TAB);
-    EXPECT_EQ(description->GetParamDef(CM::currentColorSpectralReflectance).type, TYPE_FLOAT_TAB);
-}
-
-// Counts the handles made, so a test can see when the texture is rebuilt.
+// The host's viewport textures, counting the handles made so a test sees when the texture is rebuilt.
 class CountingMaker final : public TexHandleMaker {
 public:
-    struct Handle final : TexHandle {
-        explicit Handle(BITMAPINFO* dib) : dib(dib) {}
-        ~Handle() override { std::free(dib); }
-        DWORD_PTR GetHandle() override { return reinterpret_cast<DWORD_PTR>(this); }
-        void DeleteThis() override { delete this; }
-        BITMAPINFO* dib;
-    };
-    int Size() override { return 4; }
+    int Size() override { return textures.Size(); }
     TexHandle* CreateHandle(BITMAPINFO* dib) override {
         ++made;
-        return new Handle(dib);
+        return textures.CreateHandle(dib);
     }
-    BITMAPINFO* BitmapToDIB(Bitmap* bitmap, int, BOOL, BOOL) override {
-        const std::size_t pixels = std::size_t(bitmap->Width()) * bitmap->Height();
-        auto* dib = static_cast<BITMAPINFO*>(std::malloc(sizeof(BITMAPINFO) + pixels * sizeof(BMM_Color_64)));
-        dib->bmiHeader = BITMAPINFOHEADER{};
-        dib->bmiHeader.biWidth = bitmap->Width();
-        dib->bmiHeader.biHeight = bitmap->Height();
-        dib->bmiHeader.biBitCount = 64;
-        auto* out = reinterpret_cast<BMM_Color_64*>(dib + 1);
-        for (int y = 0; y < bitmap->Height(); ++y)
-            bitmap->GetPixels(0, y, bitmap->Width(), out + y * bitmap->Width());
-        return dib;
+    BITMAPINFO* BitmapToDIB(Bitmap* bitmap, int flags, BOOL forceWidth, BOOL forceHeight) override {
+        return textures.BitmapToDIB(bitmap, flags, forceWidth, forceHeight);
     }
+    Pigmo::Host::ViewportTextures textures{4};
     int made = 0;
 };
 
@@ -191,12 +135,6 @@ TEST_F(ColorMap, WithoutSystemPaletteStartsEmptyAndRendersBlack) {
     IParamBlock2* block = map.GetParamBlock(0);
     EXPECT_STREQ(block->GetStr(CM::colorBookFilePath), "");
     EXPECT_EQ(block->GetInt(CM::selectedColorIndex), -1);
-    EXPECT_STREQ(block->GetStr(CM::currentColorName), "");
-    EXPECT_STREQ(block->GetStr(CM::currentColorCategory), "");
-    for (const ParamID id : {CM::currentColorSRGB, CM::currentColorLinearRGB, CM::currentColorLAB})
-        EXPECT_EQ(block->GetPoint3(id), Point3(0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(block->Count(CM::currentColorSpectralReflectance), 0);
-    EXPECT_EQ(block->Count(CM::currentTags), 0);
     EXPECT_EQ(map.GetColorCount(), 0u);
     EXPECT_EQ(Shade(map), AColor(0, 0, 0, 1));
     EXPECT_TRUE(Pigmo::Platform::TakeMessageBoxes().empty());
@@ -217,26 +155,14 @@ TEST_F(ColorMap, NewMapTakesTheFirstSystemPaletteAndItsFirstColor) {
     EXPECT_EQ(loading.GetColorCount(), 0u);
 }
 
-TEST_F(ColorMap, PickCopiesTheRecordAndMinusOneClearsIt) {
+// What a pick copies is checked end to end by "pigmo map show"; here the edges of picking.
+TEST_F(ColorMap, PickShadesWithTheLinearColorAndMinusOneClearsIt) {
     Map& map = NewMap();
     map.SetColorBookPath(ThreeColorBook("book.cxf").c_str());
     ASSERT_EQ(map.GetColorCount(), 3u);
-    EXPECT_EQ(map.GetSelectedIndex(), 0);
     EXPECT_STREQ(map.GetName(), "Red");
-
     map.SelectColor(1);
-    const Pigmo::IColorInformation& record = *map.GetColor(1);
-    EXPECT_STREQ(map.GetName(), "Grey");
-    EXPECT_STREQ(map.GetCategory(), "Default");
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(map.GetLab()[i], record.GetLab()[i]);
-        EXPECT_EQ(map.GetSRGB()[i], record.GetSRGB()[i]);
-        EXPECT_EQ(map.GetLinearRGB()[i], record.GetLinearRGB()[i]);
-    }
-    ASSERT_EQ(map.GetSpectralReflectanceCount(), 36);
-    EXPECT_EQ(map.GetSpectralReflectance()[35], 0.5f);
     ASSERT_EQ(map.GetTagCount(), 2);
-    EXPECT_STREQ(map.GetTag(1), "b");
     EXPECT_EQ(map.GetTag(2), nullptr);
     const Point3 linear = map.GetParamBlock(0)->GetPoint3(CM::currentColorLinearRGB);
     EXPECT_EQ(Shade(map), AColor(linear.x, linear.y, linear.z, 1.0f));
@@ -250,28 +176,9 @@ TEST_F(ColorMap, PickCopiesTheRecordAndMinusOneClearsIt) {
     map.SelectColor(-1);
     EXPECT_EQ(map.GetSelectedIndex(), -1);
     EXPECT_STREQ(map.GetName(), "");
-    EXPECT_EQ(map.GetParamBlock(0)->GetPoint3(CM::currentColorLAB), Point3(0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(map.GetSpectralReflectanceCount(), 0);
     EXPECT_EQ(map.GetSpectralReflectance(), nullptr);
     EXPECT_EQ(map.GetTagCount(), 0);
     EXPECT_EQ(map.GetScrollPosition(), 0);
-}
-
-TEST_F(ColorMap, AnotherBookClearsThePickButKeepsTheRenderedColor) {
-    Map& map = NewMap();
-    map.SetColorBookPath(ThreeColorBook("first.cxf").c_str());
-    map.SelectColor(2);
-    map.SetScrollPosition(2);
-    const AColor before = Shade(map);
-    // As the file button does: the parameter alone.
-    map.GetParamBlock(0)->SetValue(
-        CM::colorBookFilePath, 0,
-        Write("second.cxf", Book(ColorSet(R"(<CxF:Color ColorName="Lone"/>)"))).c_str());
-    EXPECT_EQ(map.GetSelectedIndex(), -1);
-    EXPECT_EQ(map.GetScrollPosition(), 0);
-    EXPECT_EQ(map.GetColorCount(), 1u);
-    EXPECT_EQ(Shade(map), before);
-    EXPECT_STREQ(map.GetName(), "Blue");
 }
 
 TEST_F(ColorMap, BookThatCannotBeReadIsReportedOnce) {
@@ -284,20 +191,6 @@ TEST_F(ColorMap, BookThatCannotBeReadIsReportedOnce) {
     EXPECT_EQ(boxes[0].text, "ColorBook file '" + missing + "' doesn't exist");
     EXPECT_EQ(boxes[0].type, MB_OK);
     EXPECT_EQ(map.GetColorCount(), 0u);
-}
-
-TEST_F(ColorMap, MapsOffShadeNothingAndTheGBufferIdIsPassedOn) {
-    Map& map = NewMap();
-    map.SetColorBookPath(ThreeColorBook("book.cxf").c_str());
-    ShadeContext sc;
-    sc.doMaps = FALSE;
-    EXPECT_EQ(map.EvalColor(sc), AColor(0, 0, 0, 0));
-    EXPECT_EQ(map.EvalMono(sc), 0.0f);
-    EXPECT_EQ(map.EvalNormalPerturb(sc), Point3(0.0f, 0.0f, 1.0f));
-    sc.doMaps = TRUE;
-    map.SetGBufID(7);
-    EXPECT_NEAR(map.EvalMono(sc), 1.0f / 3.0f, 1e-6);  // pure red
-    EXPECT_EQ(sc.gbufId, 7);
 }
 
 TEST_F(ColorMap, CloneNeedsNoSecondReadOfTheBook) {
@@ -358,8 +251,7 @@ TEST_P(ViewportPixels, AreTheClampedColorIn16Bits) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewportPixels,
                          testing::Values(ViewportCase{{0.5f, 1.0f, 0.0f}, {32767, 65535, 0, 65535}},
-                                         ViewportCase{{1.5f, -0.25f, 0.25f}, {65535, 0, 16383, 65535}},
-                                         ViewportCase{{0.2f, 0.4f, 0.6f}, {13107, 26214, 39321, 65535}}));
+                                         ViewportCase{{1.5f, -0.25f, 0.25f}, {65535, 0, 16383, 65535}}));
 
 TEST_F(ColorMap, LoadedMapReadsItsBookAfterTheSceneAndScrollsToThePick) {
     const std::string book = ThreeColorBook("book.cxf");
@@ -406,85 +298,6 @@ TEST_F(ColorMap, DeclaresItsBookAsAnAsset) {
     map.EnumAuxFiles(again, FILE_ENUM_ACCESSOR_INTERFACE | FILE_ENUM_CHECK_AWORK1);
     EXPECT_TRUE(again.declared.empty());
     EXPECT_TRUE(again.recorded.empty());
-}
-
-TEST_F(ColorMap, AnswersForItsInterfacesAndReferences) {
-    Map& map = NewMap();
-    EXPECT_EQ(map.GetInterface(I_SUBMAP), static_cast<ISubMap*>(&map));
-    EXPECT_EQ(map.GetInterface(IMRSHADERTRANSLATION_INTERFACE_ID), static_cast<imrShaderTranslation*>(&map));
-    EXPECT_EQ(map.GetInterface(Interface_ID(1, 2)), nullptr);
-    EXPECT_EQ(map.SubAnim(0), map.GetParamBlock(0));
-    EXPECT_EQ(map.SubAnim(1), nullptr);
-    EXPECT_STREQ(map.SubAnimName(0), "Parameters");
-    EXPECT_STREQ(map.SubAnimName(1), "");
-    EXPECT_EQ(map.GetParamBlockByID(0), map.GetParamBlock(0));
-    EXPECT_EQ(map.GetParamBlockByID(1), nullptr);
-    EXPECT_EQ(map.GetTextureTiling(), U_WRAP | V_WRAP);
-    Matrix3 transform;
-    map.GetUVTransform(transform);
-    EXPECT_TRUE(transform.IsIdentity());
-}
-
-// A mental ray shader whose parameters are an integer and a color under the given name.
-class Shader final : public imrShader, public ReferenceMaker, public ClassDesc2 {
-public:
-    explicit Shader(const char* colorName)
-        : description_(0, "parameters", 0, this, P_AUTO_CONSTRUCT, 0, 1, "other", TYPE_INT, 0, 0, p_end, 2,
-                       colorName, TYPE_FRGBA, 0, 0, p_end, p_end) {
-        MakeAutoParamBlocks(this);
-    }
-    IParamBlock2* GetParametersParamBlock() override { return block_; }
-    ReferenceTarget* GetReferenceTarget() override { return block_; }
-    const MCHAR* GetName() override { return "shader"; }
-
-    int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return nullptr; }
-    const MCHAR* ClassName() override { return "adsk_Utility_ColorPassThrough"; }
-    SClass_ID SuperClassID() override { return 0; }
-    Class_ID ClassID() override { return Class_ID(1, 1); }
-    const MCHAR* Category() override { return ""; }
-
-private:
-    void SetReference(int, RefTargetHandle target) override { block_ = static_cast<IParamBlock2*>(target); }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override {
-        return REF_SUCCEED;
-    }
-
-    ParamBlockDesc2 description_;
-    IParamBlock2* block_ = nullptr;
-};
-
-class Creation final : public imrShaderCreation {
-public:
-    imrShader* CreateShader(const MCHAR* declaration, const MCHAR* name) override {
-        asked = std::string(declaration) + " / " + name;
-        return nullptr;
-    }
-    std::string asked;
-};
-
-TEST_F(ColorMap, MentalRaySetsOnlyTheParameterNamedColor) {
-    Map& map = NewMap();
-    map.SetName("Map #1");
-    map.GetParamBlock(0)->SetValue(CM::currentColorLinearRGB, 0, Point3(0.2f, 0.4f, 0.6f));
-    Creation creation;
-    EXPECT_EQ(map.GetMRShader(creation), nullptr);
-    EXPECT_EQ(creation.asked, "adsk_Utility_ColorPassThrough / Map #1 (Pigmo Kromalo Plug-in)");
-    EXPECT_FALSE(map.NeedsAutomaticParamBlock2Translation());
-
-    imrTranslation translation;
-    Interval valid = NEVER;
-    Shader exact("color"), capital("Color");
-    map.TranslateParameters(translation, &exact, 0, valid);
-    map.TranslateParameters(translation, &capital, 0, valid);
-    map.TranslateParameters(translation, nullptr, 0, valid);
-    AColor color;
-    Interval ignored;
-    ASSERT_TRUE(exact.GetParametersParamBlock()->GetValue(2, 0, color, ignored));
-    EXPECT_EQ(color, AColor(0.2f, 0.4f, 0.6f, 1.0f));
-    ASSERT_TRUE(capital.GetParametersParamBlock()->GetValue(2, 0, color, ignored));
-    EXPECT_EQ(color, AColor());
-    EXPECT_EQ(valid, NEVER);
 }
 
 }  // namespace

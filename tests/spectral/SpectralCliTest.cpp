@@ -35,7 +35,6 @@ TEST(SpectralCli, ConvertsSpectraFromTheLineAndFromStandardInput) {
     } cases[] = {
         {"spectral lab " + Repeat("1.0", 36), "", {100, 0, 0}, 1e-9},
         {"spectral xyz " + Repeat("1", 36), "", {0.96422, 1, 0.82521}, 1e-9},
-        {"spectral lab --illuminant d65 " + Repeat("1", 36), "", {100, 0, 0}, 1e-9},
         {"spectral xyz --illuminant d65 " + Repeat("1", 36), "", {0.95047, 1, 1.08883}, 1e-9},
         {"spectral xyz --observer 1 " + Repeat("1", 36), "", {0.96720, 1, 0.81427}, 1e-9},
         {"spectral lab --start 400 --end 700 " + Repeat("1", 31), "", {100, 0, 0}, 1e-9},

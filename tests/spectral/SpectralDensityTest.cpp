@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "ColorSpaceDensity.h"
+#include "ColorSpaceTable.h"
 
 namespace {
 
 ColorSpaceStruct Grid(double start, double end, double step) {
     ColorSpaceStruct d;
-    d.SetType(2);
+    d.SetType(ColorSpaceCode::Spectral);
     d.wavelengthStart = start;
     d.wavelengthEnd = end;
     d.wavelengthStep = step;
@@ -26,7 +27,7 @@ std::vector<double> Densities(const std::vector<double>& spectrum, const ColorSp
 
 TEST(SpectralDensity, PublishedExamples) {
     ColorSpaceStruct density;
-    density.SetType(1);
+    density.SetType(ColorSpaceCode::Density);
     const ColorSpaceStruct books = Grid(380, 730, 10);
     std::vector<double> half(36, 1.0);
     for (int i = 18; i < 36; ++i) half[i] = 0.5;  // 560 nm upward
@@ -51,7 +52,7 @@ TEST(SpectralDensity, PublishedExamples) {
 
 TEST(SpectralDensity, WeightsFollowTheGridAndIgnoreUnweightedBlackBands) {
     ColorSpaceStruct density;
-    density.SetType(1);
+    density.SetType(ColorSpaceCode::Density);
     // A finer grid carries the 10-nm functions by interpolation: sums double at 5 nm.
     const std::vector<double> fine = Densities(std::vector<double>(81, 0.1), Grid(380, 780, 5), density);
     EXPECT_NEAR(fine[2], 2.0, 0.01);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ColorSpaceSpectral.h"
+#include "ColorSpaceTable.h"
 #include "ColorTranslator.h"
 
 namespace {
@@ -13,7 +14,9 @@ ColorSpaceStruct Books(int kind = 1, double temperature = 5003) {
     return ColorSpaceStruct::BookSpectrum(static_cast<IlluminantKind>(kind), temperature);
 }
 
-ColorSpaceStruct Of(int type, const ColorSpaceStruct& white) {
+using Code = ColorSpaceCode;
+
+ColorSpaceStruct Of(Code type, const ColorSpaceStruct& white) {
     ColorSpaceStruct d;
     d.SetType(type);
     d.hasIlluminant = white.hasIlluminant;
@@ -26,7 +29,7 @@ TEST(SpectralEngine, PerfectWhiteIsLab100UnderItsOwnIlluminant) {
         const ColorSpaceStruct source = Books(kind, temperature);
         cColorTranslator engine;
         engine.SetSource(source);
-        ASSERT_EQ(engine.SetDestination(Of(3, source)), 0);
+        ASSERT_EQ(engine.SetDestination(Of(Code::Lab, source)), 0);
         ASSERT_EQ(engine.NodeCount(), 2);
         const std::vector<double> white(36, 1.0);
         double lab[3] = {-1, -1, -1};
@@ -44,10 +47,10 @@ TEST(SpectralEngine, NodeSelectionForSpectralSources) {
     fine.wavelengthEnd = 700;
     fine.wavelengthStep = 5;
     ColorSpaceStruct density;
-    density.SetType(1);
+    density.SetType(Code::Density);
     ColorSpaceStruct uv = books;
-    uv.SetType(46);
-    ColorSpaceStruct xyz10 = Of(6, books);
+    uv.SetType(Code::UVOnOff);
+    ColorSpaceStruct xyz10 = Of(Code::XYZ, books);
     xyz10.observer = 1;
     const struct {
         ColorSpaceStruct source, destination;
@@ -58,12 +61,12 @@ TEST(SpectralEngine, NodeSelectionForSpectralSources) {
         {books, fine, 0, 1, cColorTranslator::kToSpectral, false},
         {books, Books(1, 6504), 0, 1, cColorTranslator::kToSpectral, false},
         {books, xyz10, 0, 2, cColorTranslator::kToXYZ, false},  // a spectrum has no observer to match
-        {books, Of(24, books), 0, 2, cColorTranslator::kToXYZ, false},
-        {uv, Of(3, books), 0, 0, 0, true},
+        {books, Of(Code::SRGB, books), 0, 2, cColorTranslator::kToXYZ, false},
+        {uv, Of(Code::Lab, books), 0, 0, 0, true},
         {uv, books, 0, 0, 0, true},
-        {Of(3, books), books, kTranslatorRefused, 0, 0, true},
-        {Of(3, books), density, kTranslatorRefused, 0, 0, true},
-        {density, Of(3, books), kTranslatorRefused, 0, 0, true},
+        {Of(Code::Lab, books), books, kTranslatorRefused, 0, 0, true},
+        {Of(Code::Lab, books), density, kTranslatorRefused, 0, 0, true},
+        {density, Of(Code::Lab, books), kTranslatorRefused, 0, 0, true},
     };
     for (const auto& c : cases) {
         cColorTranslator engine;
@@ -180,9 +183,9 @@ TEST(SpectralEngine, TestColourSamplesOnTheBookGridStayCloseToTheFineGrid) {
     const ColorSpaceStruct coarse = Books(1, 6504);
     cColorTranslator fineEngine, coarseEngine;
     fineEngine.SetSource(fine);
-    fineEngine.SetDestination(Of(3, fine));
+    fineEngine.SetDestination(Of(Code::Lab, fine));
     coarseEngine.SetSource(coarse);
-    coarseEngine.SetDestination(Of(3, coarse));
+    coarseEngine.SetDestination(Of(Code::Lab, coarse));
     double largest = 0;
     int worst = 0;
     for (int s = 0; s < 15; ++s) {

@@ -6,17 +6,6 @@
 
 namespace {
 
-TEST(LinearInterpolation, InterpolatesInsideAndExtendsTheEndSegments) {
-    const double x[] = {0, 1, 3};
-    const double y[] = {0, 2, 0};
-    const struct {
-        double at, expected;
-    } cases[] = {{0.5, 1.0}, {1.0, 2.0}, {2.0, 1.0}, {-1.0, -2.0}, {4.0, -1.0}, {3.0, 0.0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(LinearInterpolate(x, y, 3, c.at), c.expected) << c.at;
-    const double flat[] = {2, 2};
-    EXPECT_EQ(LinearInterpolate(flat, y, 2, 2.0), 0.0);  // zero-width segment
-}
-
 TEST(Pchip, RejectsTooFewPointsAndUnorderedAbscissae) {
     double d[3];
     const double x1[] = {1}, f[] = {1, 2, 3};

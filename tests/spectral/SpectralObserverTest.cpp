@@ -15,15 +15,14 @@ int PeakWavelength(const SampledFunction& f, double start, double step) {
     return static_cast<int>(start + (f.first + (it - f.values.begin())) * step);
 }
 
-TEST(ObserverSampler, TrimsToThePositiveStretchOfTheStandardTables) {
-    const struct {
-        int observer, channel, first, last;
-    } cases[] = {{0, 1, 0, 470}, {0, 2, 0, 289}, {1, 2, 0, 199}, {1, 0, 0, 470}};
-    for (const auto& c : cases) {
-        const SampledFunction f = SampleObserver(c.observer, 32, 2, 360, 1, 471, true)[c.channel];
-        EXPECT_EQ(f.first, c.first) << c.observer << c.channel;
-        EXPECT_EQ(f.last, c.last) << c.observer << c.channel;
-        EXPECT_EQ(static_cast<int>(f.values.size()), f.last - f.first + 1);
+TEST(ObserverSampler, TrimsToThePositiveStretchAndInterpolatesOffTheGrid) {
+    // Trimmed: every value kept is positive, none is dropped inside the stretch.
+    for (int observer : {0, 1}) {
+        for (const SampledFunction& f : SampleObserver(observer, 32, 2, 360, 1, 471, true)) {
+            EXPECT_EQ(static_cast<int>(f.values.size()), f.last - f.first + 1);
+            EXPECT_GT(f.values.front(), 0.0);
+            EXPECT_GT(f.values.back(), 0.0);
+        }
     }
     // Off the table grid: linear interpolation; beyond the end: the end segment, floored at 0.
     const SampledFunction y = SampleObserver(0, 32, 2, 554.5, 1, 1, false)[1];

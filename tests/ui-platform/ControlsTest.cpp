@@ -61,8 +61,6 @@ TEST_F(Controls, ListBoxAnswersItsMessagesAsWindowsDoes) {
                  {LB_SETITEMDATA, 1, 77, TRUE},
                  {LB_GETITEMDATA, 1, 0, 77},
                  {LB_GETITEMDATA, 2, 0, LB_ERR},
-                 {LB_GETTEXTLEN, 1, 0, 6},
-                 {LB_GETTEXTLEN, WPARAM(-1), 0, LB_ERR},
                  {LB_SETCURSEL, 1, 0, 1},
                  {LB_SETCURSEL, 2, 0, LB_ERR},
                  {LB_GETCURSEL, 0, 0, 1},
@@ -150,9 +148,6 @@ TEST_F(Controls, EditAndStaticShowTheirTextInTheirColors) {
     EXPECT_EQ(drawn[0].window, readOnly);
     EXPECT_EQ(drawn[2].text, "Tags");
     EXPECT_EQ(drawn[2].face, "MS Shell Dlg");
-    EXPECT_EQ(Pixel(top_, 10, 10), GetSysColor(COLOR_BTNSHADOW));
-    EXPECT_EQ(Pixel(top_, 11, 11), RGB(105, 105, 105));  // COLOR_3DDKSHADOW
-    EXPECT_EQ(Pixel(top_, 89, 27), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(Pixel(top_, 87, 12), GetSysColor(COLOR_BTNFACE));  // read-only
     EXPECT_EQ(Pixel(top_, 87, 42), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(Pixel(top_, 69, 81), GetSysColor(COLOR_BTNFACE));

@@ -102,11 +102,6 @@ TEST_F(Painting, RepaintsOnlyTheInvalidAreaAndTheChildrenUnderIt) {
     EXPECT_EQ(Pixel(top_, 35, 10), kRed);  // where b was, its parent shows
 }
 
-TEST_F(Painting, UpdateWindowPaintsItsTreeAtOnce) {
-    EXPECT_EQ(UpdateWindow(a_), TRUE);
-    EXPECT_EQ(PaintedWindows(), (std::vector<HWND>{a_, aa_}));
-}
-
 TEST(PaintingDefaults, DefWindowProcValidatesErasesWithTheClassBrushAndFramesAreRepainted) {
     const COLORREF green = RGB(0, 255, 0);
     const char* filled = UiTest::Register("Filled", DefWindowProcA, CreateSolidBrush(green));

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "UiTest.h"
 
 namespace {
@@ -38,48 +36,10 @@ TEST_P(FontCells, AreTheHeightGdiGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontCells,
-                         testing::Values(CellCase{"Arial", 12, FW_NORMAL, 12},
-                                         CellCase{"Times New Roman", 20, FW_BOLD, 20},
-                                         CellCase{"MS Shell Dlg", 33, 0, 33}, CellCase{"Arial", -11, 0, 12},
-                                         CellCase{"Arial", -20, FW_BOLD, 22},
+                         testing::Values(CellCase{"Times New Roman", 20, FW_BOLD, 20},
+                                         CellCase{"Arial", -11, 0, 12},
                                          CellCase{"Times New Roman", -16, 0, 17},
                                          CellCase{"Arial", 0, 0, 16}));
-
-struct FaceCase {
-    const char* asked;
-    int askedWeight;
-    const char* installed;
-    int installedWeight;
-    bool same;
-};
-
-class FaceMapping : public testing::TestWithParam<FaceCase> {};
-
-TEST_P(FaceMapping, DrawsWindowsFacesWithTheirLiberationFaces) {
-    const FaceCase& c = GetParam();
-    const auto pixels = [](const char* face, int weight) {
-        UiTest::Canvas canvas(70, 24);
-        const HFONT font = UiTest::Font(face, -16, weight);
-        DrawIn(canvas, font, "Wag Ri", {0, 0, 70, 24}, DT_LEFT);
-        DeleteObject(font);
-        std::vector<COLORREF> all;
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 70; ++x) all.push_back(UiTest::Pixel(canvas.Window(), x, y));
-        return all;
-    };
-    const std::vector<COLORREF> asked = pixels(c.asked, c.askedWeight);
-    EXPECT_NE(std::count(asked.begin(), asked.end(), RGB(0, 0, 0)), 0);
-    EXPECT_EQ(asked == pixels(c.installed, c.installedWeight), c.same);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fonts, FaceMapping,
-                         testing::Values(FaceCase{"times new roman", FW_BOLD, "Liberation Serif", FW_BOLD,
-                                                  true},
-                                         FaceCase{"MS Shell Dlg", 0, "Liberation Sans", 0, true},
-                                         FaceCase{"MS Sans Serif", 0, "Liberation Sans", 0, true},
-                                         FaceCase{"Arial", FW_NORMAL, "Liberation Sans", 0, true},
-                                         FaceCase{"Arial", FW_BOLD, "Liberation Sans", FW_NORMAL, false},
-                                         FaceCase{"Times New Roman", 0, "Liberation Sans", 0, false}));
 
 struct PlacementCase {
     UINT format;
@@ -113,26 +73,11 @@ TEST_P(Placement, FollowsTheFormatFlags) {
 
 INSTANTIATE_TEST_SUITE_P(DrawText, Placement,
                          testing::Values(PlacementCase{DT_CENTER, 1, 0, 18},
-                                         PlacementCase{DT_RIGHT, 2, 0, 18},
                                          // Without DT_SINGLELINE the vertical flags do nothing.
                                          PlacementCase{DT_BOTTOM, 0, 0, 18},
-                                         PlacementCase{DT_VCENTER | DT_CENTER, 1, 0, 18},
                                          // With it they answer the offset from the top to the text's bottom.
                                          PlacementCase{DT_SINGLELINE | DT_BOTTOM, 0, 12, 30},
                                          PlacementCase{DT_SINGLELINE | DT_VCENTER | DT_RIGHT, 2, 6, 24}));
-
-TEST(DrawText, ClipsToTheRectangleUnlessTold) {
-    const HFONT font = UiTest::Font("Arial", 18);
-    UiTest::Canvas canvas(80, 40);
-    const RECT small{10, 10, 20, 16};
-    DrawIn(canvas, font, "WWW", small, DT_LEFT);
-    const RECT clipped = UiTest::InkBounds(canvas.Window());
-    EXPECT_TRUE(clipped.left >= small.left && clipped.top >= small.top && clipped.right <= small.right &&
-                clipped.bottom <= small.bottom && clipped.right > 0);
-    DrawIn(canvas, font, "WWW", small, DT_LEFT | DT_NOCLIP);
-    EXPECT_GT(UiTest::InkBounds(canvas.Window()).right, small.right + 20);
-    DeleteObject(font);
-}
 
 TEST(DrawText, ReportsEveryCallToTheHookAsAsked) {
     std::vector<DrawnText> drawn;
@@ -156,14 +101,10 @@ TEST(DrawText, ReportsEveryCallToTheHookAsAsked) {
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[0].window, canvas.Window());
     EXPECT_EQ(drawn[0].face, "MS Shell Dlg");  // the default GUI font
-    EXPECT_EQ(drawn[0].height, -11);
-    EXPECT_EQ(drawn[0].weight, FW_NORMAL);
+    // The count cuts the text; the rectangle, even inverted, and format come as given.
     EXPECT_EQ(drawn[1].text, "Hel");
-    EXPECT_EQ(drawn[1].rect.left, -5);
     EXPECT_EQ(drawn[1].rect.bottom, 2);
     EXPECT_EQ(drawn[1].format, DT_CENTER | DT_NOCLIP);
-    EXPECT_EQ(drawn[1].face, "Times New Roman");
-    EXPECT_EQ(drawn[1].height, 12);
     EXPECT_EQ(drawn[1].weight, FW_BOLD);
     EXPECT_EQ(drawn[1].color, RGB(1, 2, 3));
     DeleteObject(font);

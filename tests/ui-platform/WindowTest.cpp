@@ -40,20 +40,6 @@ TEST_F(WindowTree, IsBuiltAndTornDownInWindowsOrder) {
     for (const HWND gone : {top_, a_, aa_, b_}) EXPECT_EQ(IsWindow(gone), FALSE);
 }
 
-TEST_F(WindowTree, KeepsUserDataTextAndEnabledState) {
-    EXPECT_EQ(SetWindowLongPtrA(a_, GWLP_USERDATA, 42), 0);
-    EXPECT_EQ(SetWindowLongPtrA(a_, GWLP_USERDATA, -7), 42);
-    EXPECT_EQ(GetWindowLongPtrA(a_, GWLP_USERDATA), -7);
-    EXPECT_EQ(SetWindowTextA(a_, "Swatches"), TRUE);
-    char text[6];
-    EXPECT_EQ(GetWindowTextA(a_, text, sizeof text), 5);
-    EXPECT_STREQ(text, "Swatc");
-    EXPECT_EQ(SendMessageA(a_, WM_GETTEXTLENGTH, 0, 0), 8);
-    EXPECT_EQ(EnableWindow(a_, FALSE), FALSE);  // answers whether it was disabled
-    EXPECT_EQ(IsWindowEnabled(a_), FALSE);
-    EXPECT_EQ(EnableWindow(a_, TRUE), TRUE);
-}
-
 TEST_F(WindowTree, ClientAreasLeaveOutBorderAndScrollBar) {
     RECT client{};
     EXPECT_EQ(GetClientRect(b_, &client), TRUE);

@@ -1,0 +1,15 @@
+#pragma once
+
+// The message of the runtime error a call throws, or a text saying it threw none.
+#include <stdexcept>
+#include <string>
+
+template <typename Call>
+std::string ErrorOf(Call&& call) {
+    try {
+        call();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
