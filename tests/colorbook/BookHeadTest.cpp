@@ -81,15 +81,23 @@ const std::vector<HeadCase> kCases = {
      "Caf\xc3\xa9"},
     {"Utf8Bom", kBom + kCafe, true, "Caf\xc3\xa9"},
     {"Utf16LeBom", Widen(kBom + kCafe, 2, false), true, "Caf\xc3\xa9"},
+    {"Utf16Le", Widen(kDeclaration + kCafe, 2, false), true, "Caf\xc3\xa9"},
+    {"Utf16BeBom", Widen(kBom + kCafe, 2, true), true, "Caf\xc3\xa9"},
     {"Utf16Be", Widen(kCafe, 2, true), true, "Caf\xc3\xa9"},
+    {"Utf32LeBom", Widen(kBom + kCafe, 4, false), true, "Caf\xc3\xa9"},
     {"Utf32Be", Widen(kCafe, 4, true), true, "Caf\xc3\xa9"},
     // pugixml drops a lone surrogate, so this name is "CxF:Palette".
+    {"Utf16LoneSurrogateInName",
+     Widen(kRoot + "<CxF:Pal", 2, false) + std::string("\x00\xd8", 2) +
+         Widen(R"(ette PaletteName="S"/>)" + kEnd, 2, false),
+     true, "S"},
     {"Prolog",
      kDeclaration +
          "<!-- a > b -- c -->\n<!DOCTYPE CxF:CxF [ <!ENTITY e \"a>b\"> <!-- > --> <?p > ?> "
          "<![ IGNORE [ <![ x ]]> > ]]> <!ELEMENT a (b)> ]>\n<?pi x?>text" +
          kRoot + "<!-- " + Palette("Comment") + " --><?p " + Palette("Pi") + "?>" + Palette("Real") + kEnd,
      true, "Real"},
+    {"CommentEndSearchedAfterOpening", "<!--><a/>-->" + kRoot + Palette("Real") + kEnd, true, "Real"},
     {"DeeperAndCdataPalettesSkipped",
      kRoot + "<![CDATA[" + Palette("Cdata") + "]]><CxF:FileInformation>" + Palette("Deep") +
          "</CxF:FileInformation ><CxF:Palettes/><CxF:Palett/>" + Palette("Real") + kEnd,
@@ -103,15 +111,22 @@ const std::vector<HeadCase> kCases = {
      kRoot + "<CxF:FileInformation><CxF:Creator>x &lt; y</CxF:Creator></CxF:FileInformation>\n" +
          Palette("Second") + kEnd,
      true, "Second"},
+    {"SelfClosingRoot", R"(<CxF:CxF xmlns:CxF="http://colorexchangeformat.com/v2"/>)" + Palette("After")},
     {"RootWithoutPalette", kRoot + "<CxF:ColorSet/>" + kEnd + Palette("After")},
     // In place, pugixml reads the NUL as the file's last byte.
     {"NulEndsSelfClosingRoot",
      R"(<CxF:CxF xmlns:CxF="http://colorexchangeformat.com/v2"/)" + std::string(1, '\0') + "junk>"},
+    {"NulEndsRootEndTag", kRoot + "<CxF:ColorSet/></CxF:CxF " + std::string(1, '\0') + ">"},
     {"DamageAfterPalette", kRoot + Palette("Kept") + "<broken", true, "Kept"},
     {"NoRoot", kDeclaration + "<!-- only -->", false},
     {"UnclosedComment", "<!-- " + kCafe, false},
     {"UnclosedCdata", kRoot + "<![CDATA[" + Palette("Cdata") + "]>" + kEnd, false},
+    {"UnclosedDoctype", "<!DOCTYPE x [ <!ENTITY e '>]>" + kCafe, false},
+    {"DoctypeInsideRoot", kRoot + "<!DOCTYPE x>" + Palette("P") + kEnd, false},
+    {"EndTagBeforeRoot", "</x>" + kCafe, false},
     {"NulBeforePalette", kRoot + std::string(1, '\0') + Palette("P") + kEnd, false},
+    {"Utf16NulBeforePalette",
+     Widen(kRoot, 2, false) + std::string(2, '\0') + Widen(Palette("P") + kEnd, 2, false), false},
 };
 
 bool ReadHead(const std::string& path, std::size_t chunkSize, std::string& head) {
@@ -140,7 +155,7 @@ TEST_P(BookHead, SaysWhatTheWholeFileSays) {
 
 INSTANTIATE_TEST_SUITE_P(Books, BookHead,
                          testing::Combine(testing::ValuesIn(kCases),
-                                          testing::Values(1, 7, Pigmo::kBookHeadChunkSize)),
+                                          testing::Values(1, 3, 7, Pigmo::kBookHeadChunkSize)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).label) + "_" +
                                     std::to_string(std::get<1>(info.param));
