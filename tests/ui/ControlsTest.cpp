@@ -45,7 +45,7 @@ public:
     explicit FakeBook(int count) {
         // Distinct colors: the index spread over red and green.
         for (int i = 0; i < count; ++i)
-            colors.emplace_back("C" + std::to_string(i), static_cast<float>(i % 256),
+            colors.emplace_back(std::to_string(i).insert(0, 1, 'C'), static_cast<float>(i % 256),
                                 static_cast<float>(i / 256 * 40), 200.0f);
     }
     unsigned int GetColorCount() override { return static_cast<unsigned int>(colors.size()); }
