@@ -383,9 +383,7 @@ void cColorTranslator::RunSteps(const double* in, double* out) {
 void cColorTranslator::Adapt(double* xyz) const {
     // Lab beyond the gamut of real colors gives negative XYZ; cut it before adapting.
     if (clampLabSource_ && source_->Is(Lab)) {
-        for (int i = 0; i < 3; ++i) {
-            if (xyz[i] < 0.0) xyz[i] = 0.0;
-        }
+        for (int i = 0; i < 3; ++i) xyz[i] = std::max(xyz[i], 0.0);  // NaN passes
     }
     if (adaptation_) adaptation_->Apply(xyz);
 }

@@ -42,7 +42,7 @@ public:
     }
     // White-relative component of one f value; the caller supplies t cubed, as the nodes cube differently.
     static double InverseF(double t, double cube) {
-        return t > kFThreshold ? cube : (t - kSixteenOver116) * (1.0 / kSlope);
+        return Elementary::Select(t > kFThreshold, cube, (t - kSixteenOver116) * (1.0 / kSlope));
     }
 
 private:
