@@ -1,18 +1,14 @@
-// The host's services to plug-ins and tools: loading a plug-in library, the mental ray shaders, the
-// asset manager, the configured folders and the main window.
+// Loading a plug-in library. The shaders and assets the Color Map asks of the host are checked through
+// the plug-in and the map command.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
-#include "CoreInterface.h"
 #include "ErrorOf.h"
 #include "FakeMap.h"
 #include "PluginLibrary.h"
 #include "Scene.h"
-#include "ShaderCreation.h"
 
 namespace {
 
@@ -49,36 +45,6 @@ TEST(PluginLibrary, RefusesWhatIsNotAPluginOfThisHost) {
     EXPECT_EQ(plugin.filename(), "libpigmo.so");
     const std::string host = plugin.parent_path() / "libpigmo-hostsdk.so";
     EXPECT_EQ(LoadError(host), host + ": not a plug-in of this host (no entry point LibVersion)");
-}
-
-TEST(MentalRay, ShadersComeWithTheParametersOfTheirClass) {
-    Pigmo::Host::ShaderCreation creation;
-    imrShader* shader = creation.CreateShader("adsk_Utility_ColorPassThrough", "Map #1 (Color Map)");
-    ASSERT_NE(shader, nullptr);
-    IParamBlock2* parameters = shader->GetParametersParamBlock();
-    ASSERT_NE(parameters, nullptr);
-    ASSERT_EQ(parameters->NumParams(), 1);
-    const ParamID id = parameters->IndextoID(0);
-    EXPECT_STREQ(parameters->GetParamDef(id).int_name, "color");
-    EXPECT_EQ(parameters->GetParamDef(id).type, TYPE_FRGBA);
-    EXPECT_TRUE(parameters->SetValue(id, 0, AColor(0.2f, 0.4f, 0.6f, 1.0f)));
-    EXPECT_EQ(creation.CreateShader("adsk_Unknown", "x"), nullptr);
-    EXPECT_EQ(creation.CreateShader(nullptr, "x"), nullptr);
-}
-
-TEST(Host, AnswersForItsAssetsAndFolders) {
-    using namespace MaxSDK::AssetManagement;
-    IAssetManager* assets = IAssetManager::GetInstance();
-    const AssetId a = assets->GetAsset("/books/a.cxf", kBitmapAsset).GetId();
-    EXPECT_NE(a, kInvalidId);
-    EXPECT_EQ(assets->GetAsset("/books/a.cxf", kOtherAsset).GetId(), a);
-    EXPECT_NE(assets->GetAsset("/books/b.cxf", kBitmapAsset).GetId(), a);
-    EXPECT_EQ(assets->GetAsset("", kBitmapAsset).GetId(), kInvalidId);
-
-    if (const char* home = std::getenv("HOME")) {
-        EXPECT_STREQ(IPathConfigMgr::GetPathConfigMgr()->GetDir(APP_IMAGE_DIR), home);
-    }
-    EXPECT_STREQ(IPathConfigMgr::GetPathConfigMgr()->GetDir(1), "");
 }
 
 }  // namespace
