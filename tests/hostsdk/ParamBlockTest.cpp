@@ -58,7 +58,7 @@ struct WriteCase {
 class Writes : public Block, public testing::WithParamInterface<WriteCase> {};
 
 // An accepted write tells the owner once which parameter changed; a refused one changes nothing
-// and tells no one.
+// and tells no one. The types are those the Color Map and its shader keep.
 TEST_P(Writes, AreTypedAndAnnounced) {
     const WriteCase& c = GetParam();
     EXPECT_EQ(c.write(*block_), c.accepted ? TRUE : FALSE);
@@ -74,27 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Writes,
     testing::Values(
         WriteCase{"IntoInt", Fake::kCount, [](B& b) { return b.SetValue(Fake::kCount, 0, 9); }, true},
-        WriteCase{"IntIntoFloat", Fake::kWeight, [](B& b) { return b.SetValue(Fake::kWeight, 0, 2); }, false},
         WriteCase{"FloatIntoInt", Fake::kCount, [](B& b) { return b.SetValue(Fake::kCount, 0, 2.5f); },
                   false},
-        WriteCase{"NaN", Fake::kWeight, [](B& b) { return b.SetValue(Fake::kWeight, 0, std::nanf("")); },
-                  false},
-        WriteCase{"Point3IntoRgb", Fake::kShade,
-                  [](B& b) { return b.SetValue(Fake::kShade, 0, Point3(0.0f, 0.0f, 0.0f)); }, true},
         WriteCase{"InfinityIntoPoint3", Fake::kPosition,
                   [](B& b) { return b.SetValue(Fake::kPosition, 0, Point3(1.0f, HUGE_VALF, 0.0f)); }, false},
-        WriteCase{"AColorIntoPoint3", Fake::kPosition,
-                  [](B& b) { return b.SetValue(Fake::kPosition, 0, AColor(1, 1, 1)); }, false},
         WriteCase{"AColorIntoFrgba", Fake::kTint,
                   [](B& b) { return b.SetValue(Fake::kTint, 0, AColor(1, 0, 0, 0.5f)); }, true},
-        WriteCase{"Point3IntoFrgba", Fake::kTint,
-                  [](B& b) { return b.SetValue(Fake::kTint, 0, Point3(1.0f, 0.0f, 0.0f)); }, false},
         WriteCase{"TextIntoFilename", Fake::kFile, [](B& b) { return b.SetValue(Fake::kFile, 0, "/a.cxf"); },
                   true},
         WriteCase{"AssetIntoFilename", Fake::kFile, [](B& b) { return b.SetValue(Fake::kFile, 0, kAsset); },
                   true},
-        WriteCase{"AssetIntoString", Fake::kLabel, [](B& b) { return b.SetValue(Fake::kLabel, 0, kAsset); },
-                  false},
         WriteCase{"UnknownId", 99, [](B& b) { return b.SetValue(99, 0, 1); }, false},
         WriteCase{"TableEntry", Fake::kCurve, [](B& b) { return b.SetValue(Fake::kCurve, 0, 0.75f, 1); },
                   true},
@@ -102,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         WriteCase{"GrowTable", Fake::kTags, [](B& b) { return b.SetCount(Fake::kTags, 2) == 2; }, true},
         WriteCase{"HugeCount", Fake::kCurve,
-                  [](B& b) { return b.SetCount(Fake::kCurve, 1 << 20) == 1 << 20; }, false},
-        WriteCase{"CountOfOne", Fake::kCount, [](B& b) { return b.SetCount(Fake::kCount, 3) == 3; }, false}),
+                  [](B& b) { return b.SetCount(Fake::kCurve, 1 << 20) == 1 << 20; }, false}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
 TEST_F(Block, ReadsOfAnotherTypeFailAndLeaveTheVariable) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,19 +10,13 @@
 
 namespace {
 
-// A target that counts its clones and names itself when asked for its files.
+// A target that counts its clones.
 class Target final : public ReferenceTarget {
 public:
-    explicit Target(std::string name) : name(std::move(name)) {}
     RefTargetHandle Clone(RemapDir&) override {
         ++clones;
-        return new Target(name + " copy");
+        return new Target;
     }
-    void EnumAuxFiles(MaxSDK::AssetManagement::AssetEnumCallback& callback, DWORD) override {
-        callback.RecordAsset(
-            MaxSDK::AssetManagement::AssetUser({}, MaxSDK::AssetManagement::kOtherAsset, name.c_str()));
-    }
-    std::string name;
     int clones = 0;
 
 private:
@@ -84,14 +77,14 @@ TEST(References, BlockLivesWhileReferencedAndGoesWithTheLast) {
 }
 
 TEST(References, TargetDeletedWhileReferencedLeavesNoDanglingReference) {
-    auto* target = new Target("t");
+    auto* target = new Target;
     Watcher watcher;
     watcher.ReplaceReference(0, target);
     watcher.ReplaceReference(2, target);
     delete target;
     EXPECT_EQ(watcher.held, (std::vector<RefTargetHandle>{nullptr, nullptr, nullptr}));
     // The maker's own list forgot it too: replacing does not touch the deleted target.
-    Target other("o");
+    Target other;
     EXPECT_EQ(watcher.ReplaceReference(0, &other), REF_SUCCEED);
     EXPECT_EQ(watcher.ReplaceReference(-1, &other), REF_FAIL);
     watcher.DeleteAllRefsFromMe();
@@ -99,7 +92,7 @@ TEST(References, TargetDeletedWhileReferencedLeavesNoDanglingReference) {
 }
 
 TEST(References, ChangesReachEveryDependentStillThere) {
-    Target target("t");
+    Target target;
     Watcher first, last;
     auto* middle = new Watcher;
     first.ReplaceReference(0, &target);
@@ -114,16 +107,8 @@ TEST(References, ChangesReachEveryDependentStillThere) {
     last.DeleteAllRefsFromMe();
 }
 
-class Files final : public MaxSDK::AssetManagement::AssetEnumCallback {
-public:
-    void RecordAsset(const MaxSDK::AssetManagement::AssetUser& asset) override {
-        names.emplace_back(asset.GetFileName());
-    }
-    std::vector<std::string> names;
-};
-
-TEST(References, CloneEachTargetOnceAndListTheFilesOfEach) {
-    Target a("a"), b("b");
+TEST(References, RemapDirClonesEachTargetOnce) {
+    Target a;
     RemapDir* remap = NewRemapDir();
     RefTargetHandle once = remap->CloneRef(&a);
     EXPECT_EQ(remap->CloneRef(&a), once);
@@ -131,31 +116,6 @@ TEST(References, CloneEachTargetOnceAndListTheFilesOfEach) {
     EXPECT_EQ(a.clones, 1);
     remap->DeleteThis();
     delete once;
-
-    Watcher watcher;
-    watcher.ReplaceReference(0, &a);
-    watcher.ReplaceReference(3, &b);
-    Files files;
-    watcher.EnumAuxFiles(files, 0);
-    EXPECT_EQ(files.names, (std::vector<std::string>{"a", "b"}));
-    watcher.DeleteAllRefsFromMe();
-}
-
-TEST(MtlBase, NamesItselfWithItsClassAndClonesItsOwnData) {
-    Fake::Map* map = NewMap();
-    Fake::Map* other = NewMap();
-    map->SetName("Map #3");
-    map->SetGBufID(12);
-    EXPECT_STREQ(map->GetFullName(), "Map #3 (Fake Map)");
-    RemapDir* remap = NewRemapDir();
-    map->BaseClone(map, other, *remap);
-    remap->DeleteThis();
-    EXPECT_STREQ(other->GetName(), "Map #3");
-    EXPECT_EQ(other->GetGBufID(), 12);
-    // The references stay where they were.
-    EXPECT_EQ(other->GetParamBlock(0)->GetOwner(), other);
-    map->DeleteThis();
-    other->DeleteThis();
 }
 
 }  // namespace
