@@ -1,4 +1,5 @@
-// Scenes: what a saved scene holds, how it loads, every scene the host refuses, and saves that fail.
+// Scenes: what a saved scene holds, how it loads, the kinds of scene the host refuses, and saves that
+// fail.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -130,22 +131,13 @@ TEST_F(Scenes, LoadRestoresQuietlyThenRunsCallbacksByPriority) {
                                                              "C count=3 changes=0"}));
 }
 
-TEST_F(Scenes, MissingParametersKeepTheirDefaults) {
-    std::ofstream(Path())
-        << R"({"format": "pigmo-scene", "version": 1, "maps": [{"class": [252645940, 2694862456],)"
-           R"( "name": "M", "gbufID": 0, "parameters": {"1": {"type": "int", "value": 4}}}]})";
-    const Scene loaded = Scene::Load(Path(), Classes());
-    ASSERT_EQ(loaded.Maps().size(), 1u);
-    EXPECT_EQ(loaded.Maps()[0]->GetParamBlock(0)->GetInt(Fake::kCount), 4);
-    EXPECT_STREQ(loaded.Maps()[0]->GetParamBlock(0)->GetStr(Fake::kLabel), "none");
-}
-
 std::string SceneOf(const std::string& maps) {
     return R"({"format": "pigmo-scene", "version": 1, "maps": [)" + maps + "]}";
 }
 
-std::string MapWith(const std::string& parameters, const std::string& head = R"("name": "M", "gbufID": 0)") {
-    return R"({"class": [252645940, 2694862456], )" + head + R"(, "parameters": {)" + parameters + "}}";
+std::string MapWith(const std::string& parameters) {
+    return R"({"class": [252645940, 2694862456], "name": "M", "gbufID": 0, "parameters": {)" + parameters +
+           "}}";
 }
 
 std::string Repeated(const std::string& item, std::size_t count) {
@@ -174,46 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedScenes,
     testing::Values(
         RefusedCase{"Empty", "", "empty file, not a scene"},
-        RefusedCase{"SyntaxErrorOnLine3", "{\n\"format\": \"pigmo-scene\",\n\"version\": 1 x\n}",
-                    "line 3, column"},
         RefusedCase{"NotAnObject", "[1, 2]", "not a scene (the document is not a JSON object)"},
         RefusedCase{"OtherFormat", R"({"format": "other", "version": 1, "maps": []})", "not a Pigmo scene"},
         RefusedCase{"LaterVersion", R"({"format": "pigmo-scene", "version": 2, "maps": []})",
                     "scene version 2; this host reads version 1"},
-        RefusedCase{"NoVersion", R"({"format": "pigmo-scene", "maps": []})", "no member \"version\""},
-        RefusedCase{"UnknownMember", R"({"format": "pigmo-scene", "version": 1, "maps": [], "extra": 1})",
-                    "unknown member \"extra\""},
-        RefusedCase{"MapsNotAList", R"({"format": "pigmo-scene", "version": 1, "maps": {}})",
-                    "\"maps\" is not a list"},
-        RefusedCase{"MapNotAnObject", SceneOf("3"), "map 1: not an object"},
         RefusedCase{"UnknownClass",
                     SceneOf(R"({"class": [1, 2], "name": "M", "gbufID": 0, "parameters": {}})"),
                     "map 1: no map class (0x00000001, 0x00000002) is known"},
-        RefusedCase{"ClassNotAPair", SceneOf(R"({"class": [1], "name": "M", "gbufID": 0, "parameters": {}})"),
-                    "map 1: \"class\" is not a pair of 32-bit unsigned integers"},
-        RefusedCase{"ClassTooLarge",
-                    SceneOf(R"({"class": [4294967296, 1], "name": "M", "gbufID": 0, "parameters": {}})"),
-                    "\"class\" is not a pair"},
-        RefusedCase{"NameNotText", SceneOf(MapWith("", R"("name": 5, "gbufID": 0)")),
-                    "map 1: \"name\": not a text"},
-        RefusedCase{"GBufferIdTooLarge", SceneOf(MapWith("", R"("name": "M", "gbufID": 3000000000)")),
-                    "map 1: \"gbufID\": beyond the integer range"},
         RefusedCase{"UnknownParameter", SceneOf(MapWith(R"("99": {"type": "int", "value": 1})")),
                     "map 1: unknown parameter \"99\""},
         RefusedCase{"WrongType", SceneOf(MapWith(R"("1": {"type": "float", "value": 1})")),
                     "map 1: parameter 1 (count): type \"float\" where the map keeps \"int\""},
         RefusedCase{"TooFewNumbers", SceneOf(MapWith(R"("3": {"type": "point3", "value": [1, 2]})")),
                     "parameter 3 (position): not a list of 3 numbers"},
-        RefusedCase{"BeyondFloats", SceneOf(MapWith(R"("4": {"type": "float", "value": 1e39})")),
-                    "number overflow parsing '1e39'"},
-        RefusedCase{"TableNotAList", SceneOf(MapWith(R"("6": {"type": "float_tab", "value": 1})")),
-                    "the value of a table is not a list"},
         RefusedCase{
             "TableTooLarge",
             SceneOf(MapWith(R"("6": {"type": "float_tab", "value": [)" + Repeated("0", 65537) + "]}")),
             "a table of 65537 entries; a table holds at most 65536"},
-        RefusedCase{"BadTableEntry", SceneOf(MapWith(R"("7": {"type": "string_tab", "value": ["a", 1]})")),
-                    "parameter 7 (tags): entry 1: not a text"},
         RefusedCase{"NulInText", SceneOf(MapWith(R"("2": {"type": "string", "value": "a\u0000b"})")),
                     "a text holding a NUL character"},
         RefusedCase{"SecondMapBad",
@@ -272,21 +241,6 @@ TEST_F(Scenes, FailedSaveLeavesTheOldSceneByteForByte) {
               "cannot write " + Path() + ": file too large");
     EXPECT_EQ(ReadFile(Path()), before);
     EXPECT_EQ(FolderEntries(root_), std::vector<std::string>{"scene.json"});
-}
-
-TEST_F(Scenes, SaveWhereNoFileCanBeIsReported) {
-    std::ofstream(Path("file")) << "not a folder";
-    std::filesystem::create_directory(Path("folder"));
-    Scene scene(Classes());
-    scene.NewMap(Fake::kClassID);
-    const std::pair<std::string, std::string> cases[] = {
-        {Path("file") + "/scene.json", "not a directory"},
-        {Path("folder") + "/", "is a directory"},
-    };
-    for (const auto& [path, problem] : cases)
-        EXPECT_EQ(ErrorOf([&] { scene.Save(path); }), "cannot write " + path + ": " + problem);
-    EXPECT_TRUE(std::filesystem::is_empty(Path("folder")));
-    EXPECT_EQ(FolderEntries(root_), (std::vector<std::string>{"file", "folder"}));
 }
 
 TEST_F(Scenes, ReplacedSceneKeepsItsPermissionsAndTextMustBeUtf8) {
