@@ -1,10 +1,9 @@
 // The host's custom controls (push button, color swatch) and its interface colors, painted and
-// clicked through the material editor's window.
+// clicked through the material editor's window. The swatch's pixels and the button's text are
+// checked on the Color Map's own rollout.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "Desktop.h"
@@ -69,27 +68,6 @@ protected:
     HWND button_ = nullptr;
 };
 
-class SwatchColor : public CustomControls, public testing::WithParamInterface<COLORREF> {};
-
-TEST_P(SwatchColor, FillsTheFrameWithItsColor) {
-    HWND swatch = CreateWindowExA(0, "ColorSwatch", "", WS_CHILD | WS_VISIBLE, 130, 40, 40, 30, parent_,
-                                  nullptr, nullptr, nullptr);
-    IColorSwatch* colors = GetIColorSwatch(swatch, GetParam(), "Current Color");
-    ASSERT_NE(colors, nullptr);
-    EXPECT_EQ(colors->GetColor(), GetParam());
-    const Pigmo::Host::Image image = editor_.Snapshot(1);
-    EXPECT_EQ(Pixel(image, 150, 55), GetParam());
-    EXPECT_EQ(Pixel(image, 131, 41), GetParam());
-    for (const POINT corner : {POINT{130, 40}, POINT{169, 69}})
-        EXPECT_EQ(Pixel(image, corner.x, corner.y), GetSysColor(COLOR_BTNSHADOW));
-    EXPECT_EQ(colors->SetColor(RGB(1, 2, 3)), GetParam());
-    EXPECT_EQ(Pixel(editor_.Snapshot(1), 150, 55), RGB(1, 2, 3));
-    EXPECT_EQ(editor_.ToolTipAt(150, 55), "Current Color");
-    ReleaseIColorSwatch(colors);
-}
-
-INSTANTIATE_TEST_SUITE_P(Colors, SwatchColor, testing::Values(RGB(255, 0, 129), RGB(0, 0, 0)));
-
 TEST_F(CustomControls, InterfacesOnlyForTheirOwnClass) {
     HWND swatch = CreateWindowExA(0, "ColorSwatch", "", WS_CHILD | WS_VISIBLE, 130, 40, 40, 30, parent_,
                                   nullptr, nullptr, nullptr);
@@ -99,26 +77,6 @@ TEST_F(CustomControls, InterfacesOnlyForTheirOwnClass) {
     EXPECT_EQ(GetIColorSwatch(button_, 0, "x"), nullptr);
     DestroyWindow(swatch);
     EXPECT_EQ(GetIColorSwatch(swatch, 0, "x"), nullptr);
-}
-
-TEST_F(CustomControls, ButtonKeepsItsTextAndShowsItCentredInTheDialogFont) {
-    ICustButton* button = GetICustButton(button_);
-    ASSERT_NE(button, nullptr);
-    button->SetText("Reds.cxf");
-    char text[5] = "????";
-    button->GetText(text, sizeof text);
-    EXPECT_STREQ(text, "Reds");
-    std::vector<Pigmo::Platform::DrawnText> drawn;
-    Pigmo::Platform::SetTextHook([&](const Pigmo::Platform::DrawnText& t) {
-        if (t.window == button_) drawn.push_back(t);
-    });
-    editor_.Paint();
-    Pigmo::Platform::SetTextHook({});
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].text, "Reds.cxf");
-    EXPECT_EQ(drawn[0].format, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    EXPECT_EQ(drawn[0].face, "MS Shell Dlg");
-    ReleaseICustButton(button);
 }
 
 TEST_F(CustomControls, ButtonFaceShowsThePressOnlyWhileThePointerIsOver) {
