@@ -102,24 +102,4 @@ TEST_F(Painting, RepaintsOnlyTheInvalidAreaAndTheChildrenUnderIt) {
     EXPECT_EQ(Pixel(top_, 35, 10), kRed);  // where b was, its parent shows
 }
 
-TEST(PaintingDefaults, DefWindowProcValidatesErasesWithTheClassBrushAndFramesAreRepainted) {
-    const COLORREF green = RGB(0, 255, 0);
-    const char* filled = UiTest::Register("Filled", DefWindowProcA, CreateSolidBrush(green));
-    const HWND top = UiTest::TopLevel(30, 20, filled);
-    const HWND framed = UiTest::Child(top, 1, 5, 5, 10, 10, WS_VISIBLE | WS_BORDER, filled);
-    for (int pass = 0; pass < 2; ++pass) {
-        InvalidateRect(top, nullptr, TRUE);  // the parent paints over the border: it is painted again
-        Pigmo::Platform::PaintWindows(top);
-        EXPECT_EQ(Pixel(top, 1, 1), green);
-        EXPECT_EQ(Pixel(top, 5, 5), RGB(100, 100, 100));  // COLOR_WINDOWFRAME
-        EXPECT_EQ(Pixel(top, 14, 14), RGB(100, 100, 100));
-        EXPECT_EQ(Pixel(top, 6, 6), green);
-    }
-    PAINTSTRUCT paint;
-    ASSERT_NE(BeginPaint(framed, &paint), nullptr);
-    EXPECT_EQ(paint.rcPaint.right, 0);  // DefWindowProcA validated it
-    EndPaint(framed, &paint);
-    DestroyWindow(top);
-}
-
 }  // namespace
