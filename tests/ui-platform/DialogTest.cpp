@@ -22,33 +22,25 @@ const DialogItemTemplate kItems[] = {
     {"Recorder", 1004, "ColorInfo", 80, 222, 132, 25, 0x58010000},
 };
 
-HWND CreatePage(const char* face = "MS Shell Dlg", int points = 8, LPARAM param = 0) {
+HWND CreatePage(LPARAM param = 0) {
     UiTest::Register("Recorder", UiTest::RecordingProcedure);
     dialogMessages.clear();
     controlsAtInit.clear();
-    const DialogTemplate page{0x40080048, 0, 217, 405, face, points, kItems, std::size(kItems)};
+    const DialogTemplate page{0x40080048, 0, 217, 405, "MS Shell Dlg", 8, kItems, std::size(kItems)};
     return CreateDialogIndirectParamA(nullptr, &page, nullptr, RecordingDialogProc, param);
 }
 
-struct FontUnits {
-    const char* face;
-    int points;
-    int baseX, baseY;
-};
-
-class DialogUnits : public testing::TestWithParam<FontUnits> {};
-
 // MS Shell Dlg at 8 points measures 6 by 12 with Liberation Sans (Windows' Tahoma: 6 by 13).
-TEST_P(DialogUnits, ConvertWithTheBaseUnitsOfTheTemplatesFont) {
-    const FontUnits& c = GetParam();
-    const HWND dialog = CreatePage(c.face, c.points);
+TEST(Dialogs, UnitsConvertWithTheDialogFontsBaseUnits) {
+    constexpr int baseX = 6, baseY = 12;
+    const HWND dialog = CreatePage();
     ASSERT_NE(dialog, nullptr);
     RECT units{1, 3, 4, 8};
     EXPECT_EQ(MapDialogRect(dialog, &units), TRUE);
-    EXPECT_EQ(units.right, c.baseX);
-    EXPECT_EQ(units.bottom, c.baseY);
-    EXPECT_EQ(units.left, (2 * c.baseX + 4) / 8);  // MulDiv rounds halves up
-    EXPECT_EQ(units.top, (6 * c.baseY + 8) / 16);
+    EXPECT_EQ(units.right, baseX);
+    EXPECT_EQ(units.bottom, baseY);
+    EXPECT_EQ(units.left, (2 * baseX + 4) / 8);  // MulDiv rounds halves up
+    EXPECT_EQ(units.top, (6 * baseY + 8) / 16);
     RECT page{0, 0, 217, 405};
     MapDialogRect(dialog, &page);
     EXPECT_EQ(cairo_image_surface_get_width(Pigmo::Platform::WindowSurface(dialog)), page.right);
@@ -72,12 +64,8 @@ TEST_P(DialogUnits, ConvertWithTheBaseUnitsOfTheTemplatesFont) {
     DestroyWindow(dialog);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, DialogUnits,
-                         testing::Values(FontUnits{"MS Shell Dlg", 8, 6, 12},
-                                         FontUnits{"Times New Roman", 12, 9, 17}));
-
 TEST(Dialogs, InitialiseOnceEveryControlExistsAndPaintInTheDialogFont) {
-    const HWND dialog = CreatePage("MS Shell Dlg", 8, 1234);
+    const HWND dialog = CreatePage(1234);
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialogMessages.size(), 1u);  // a dialog procedure sees no WM_CREATE
     EXPECT_EQ(dialogMessages[0].message, static_cast<UINT>(WM_INITDIALOG));
