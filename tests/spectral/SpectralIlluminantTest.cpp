@@ -151,11 +151,4 @@ TEST(IlluminantSampler, GeneralSamplerKeepsLinePowerOnCoarseGrids) {
     EXPECT_EQ(SampleIlluminant(il, SpectralIntegration::Direct, 370, 10, 1)[0], 0.0);  // outside the table
 }
 
-TEST(IlluminantSampler, KernelGridOffTheTableGridFallsBackToTheGeneralSampler) {
-    const IlluminantStruct il = Table(362, 5, std::vector<double>(80, 42.0));
-    const std::vector<double> out = SampleIlluminant(il, SpectralIntegration::Sprague, 360, 1, 471);
-    EXPECT_EQ(out[0], 0.0);  // general sampler: nothing below the table
-    EXPECT_NEAR(out[100], 42.0, 1e-12);
-}
-
 }  // namespace

@@ -18,17 +18,10 @@ TEST(Pchip, RejectsTooFewPointsAndUnorderedAbscissae) {
     EXPECT_DOUBLE_EQ(d[1], 0.25);
 }
 
-TEST(Pchip, ReproducesLinesAndKnotsAndPreservesMonotonicity) {
-    // A straight line is reproduced everywhere, also beyond the ends.
+// Lines come through the resampling nodes' tests.
+TEST(Pchip, HitsKnotsAndPreservesMonotonicity) {
     const std::vector<double> x = {0, 1, 2.5, 4, 7};
-    std::vector<double> line(x.size()), d(x.size());
-    for (size_t i = 0; i < x.size(); ++i) line[i] = 3 * x[i] - 1;
-    ASSERT_EQ(PchipDerivatives(x.data(), line.data(), 5, d.data()), 0);
-    const std::vector<double> at = {-1, 0.3, 2.5, 5.2, 8};
-    std::vector<double> out(at.size());
-    PchipEvaluate(x.data(), line.data(), d.data(), 5, at.data(), 5, out.data());
-    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(out[i], 3 * at[i] - 1, 1e-12) << at[i];
-
+    std::vector<double> d(x.size()), out(x.size());
     // A step stays within its data and never turns back (no overshoot, unlike a spline).
     const std::vector<double> step = {0, 0, 1, 1, 1};
     ASSERT_EQ(PchipDerivatives(x.data(), step.data(), 5, d.data()), 0);

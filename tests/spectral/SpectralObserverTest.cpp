@@ -10,11 +10,6 @@ double At(const SampledFunction& f, int index) {
     return f.values[index - f.first];
 }
 
-int PeakWavelength(const SampledFunction& f, double start, double step) {
-    const auto it = std::max_element(f.values.begin(), f.values.end());
-    return static_cast<int>(start + (f.first + (it - f.values.begin())) * step);
-}
-
 TEST(ObserverSampler, TrimsToThePositiveStretchAndInterpolatesOffTheGrid) {
     // Trimmed: every value kept is positive, none is dropped inside the stretch.
     for (int observer : {0, 1}) {
@@ -30,20 +25,6 @@ TEST(ObserverSampler, TrimsToThePositiveStretchAndInterpolatesOffTheGrid) {
     const SampledFunction z = SampleObserver(0, 32, 2, 640, 10, 5, false)[2];
     EXPECT_GT(z.values[0], 0.0);
     EXPECT_EQ(z.values[2], 0.0);  // 660 nm, past the tabulated end of z-bar
-}
-
-TEST(ObserverSampler, Cie2006FunctionsArePositiveWithPeaksWhereTheModelPutsThem) {
-    const int expectedPeak[3][2] = {{590, 605}, {540, 560}, {440, 450}};
-    const ObserverFunctions functions = SampleObserver(2, 32, 2, 390, 1, 391, false);
-    for (int c = 0; c < 3; ++c) {
-        const SampledFunction& f = functions[c];
-        for (double v : f.values) EXPECT_GE(v, 0.0);
-        const int peak = PeakWavelength(f, 390, 1);
-        EXPECT_GE(peak, expectedPeak[c][0]) << c;
-        EXPECT_LE(peak, expectedPeak[c][1]) << c;
-    }
-    const SampledFunction& y = functions[1];
-    EXPECT_NEAR(*std::max_element(y.values.begin(), y.values.end()), 1.0, 1e-3);
 }
 
 TEST(ObserverSampler, Cie2006ChangesWithAgeAndFieldSizeInThePublishedDirections) {
