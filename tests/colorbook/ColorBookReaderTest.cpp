@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 #include <pigmo/bp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,26 +137,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorElement, testing::ValuesIn(ColorCases()),
 
 struct FailureCase {
     const char* label;
-    const char* content;  // null: no file; "<dir>" / "<fifo>" / "<loop>": that kind of entry
+    const char* content;  // null: no file
     const char* expected;
     const char* cause;  // the start of what a tool may add to the text
 };
 
 class OpenFailure : public BookFolder, public testing::WithParamInterface<FailureCase> {};
 
+// Folders, pipes and link loops go through the same opening; the command line's hostile-input tests
+// check their messages and causes.
+
 TEST_P(OpenFailure, ReportsTheTableText) {
     const FailureCase& c = GetParam();
     const std::string path = root_ + "/entry.cxf";
-    if (c.content == nullptr) {
-    } else if (std::strcmp(c.content, "<dir>") == 0) {
-        std::filesystem::create_directory(path);
-    } else if (std::strcmp(c.content, "<fifo>") == 0) {
-        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    } else if (std::strcmp(c.content, "<loop>") == 0) {
-        std::filesystem::create_symlink(path, path);
-    } else {
-        Write("entry.cxf", c.content);
-    }
+    if (c.content != nullptr) Write("entry.cxf", c.content);
     std::vector<ColorInformation> records;
     const char* error = nullptr;
     EXPECT_FALSE(Pigmo::LoadColorBook(path.c_str(), records, &error));
@@ -193,10 +184,7 @@ constexpr const char* kMissing = "%s";
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailure,
     testing::Values(FailureCase{"Missing", nullptr, kMissing, ""},
-                    FailureCase{"LinkLoop", "<loop>", kMissing, "too many levels of symbolic links"},
                     FailureCase{"Empty", "", kInvalid, "the file is empty"},
-                    FailureCase{"Directory", "<dir>", kInvalid, "is a directory"},
-                    FailureCase{"Pipe", "<fifo>", kInvalid, "is a FIFO, not a regular file"},
                     FailureCase{"NotXml", "ColorBook", kInvalid, "XML error at byte "},
                     FailureCase{"Unclosed", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2\">",
                                 kInvalid, "XML error at byte 54: Start-end tags mismatch"},
