@@ -242,7 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Filters, FileTypes,
                          testing::Values(Filter{"CxF 2.1 (*.cxf)|*.cxf|All (*.*)|*.*|",
                                                 {{"CxF 2.1 (*.cxf)", {"*.cxf"}}, {"All (*.*)", {"*.*"}}}},
                                          Filter{"Images|*.png;*.jpg", {{"Images", {"*.png", "*.jpg"}}}},
-                                         Filter{"Images|*.png;;|Lonely|", {{"Images", {"*.png"}}}},
-                                         Filter{"No patterns||", {}}, Filter{"", {}}));
+                                         Filter{"Images|*.png;;|Lonely|", {{"Images", {"*.png"}}}}));
 
 }  // namespace

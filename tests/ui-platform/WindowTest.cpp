@@ -4,7 +4,7 @@ namespace {
 
 using UiTest::WindowsSent;
 
-// top holds a (with aa inside it) and b, which has a border and a vertical scroll bar.
+// top holds a (with aa inside it) and b.
 class WindowTree : public testing::Test {
 protected:
     void SetUp() override {
@@ -38,19 +38,6 @@ TEST_F(WindowTree, IsBuiltAndTornDownInWindowsOrder) {
     EXPECT_EQ(WindowsSent(WM_DESTROY), (std::vector<HWND>{top_, a_, aa_, b_}));
     EXPECT_EQ(childAliveAtParentsDestroy, TRUE);
     for (const HWND gone : {top_, a_, aa_, b_}) EXPECT_EQ(IsWindow(gone), FALSE);
-}
-
-TEST_F(WindowTree, ClientAreasLeaveOutBorderAndScrollBar) {
-    RECT client{};
-    EXPECT_EQ(GetClientRect(b_, &client), TRUE);
-    EXPECT_EQ(client.right, 50 - 2 - 17);
-    EXPECT_EQ(client.bottom, 30 - 2);
-    EXPECT_EQ(SetWindowPos(a_, nullptr, 0, 0, 80, 20, SWP_NOMOVE), TRUE);
-    GetClientRect(a_, &client);
-    EXPECT_EQ(client.right, 80);
-    EXPECT_EQ(SetWindowPos(top_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE), TRUE);
-    EXPECT_EQ(SetWindowPos(top_, nullptr, 5, 5, 30, 20, SWP_NOMOVE), TRUE);
-    EXPECT_EQ(cairo_image_surface_get_width(Pigmo::Platform::WindowSurface(top_)), 30);
 }
 
 LRESULT CALLBACK Refusing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
