@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Desktop.h"
+#include "SurfacePixel.h"
 #include "Window.h"
 
 namespace UiTest {
@@ -74,12 +75,7 @@ inline HFONT Font(const char* face, int height, int weight = 0) {
 }
 
 inline COLORREF Pixel(HWND top, int x, int y) {
-    cairo_surface_t* surface = Pigmo::Platform::WindowSurface(top);
-    cairo_surface_flush(surface);
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+    return SurfacePixel(Pigmo::Platform::WindowSurface(top), x, y);
 }
 
 // The surface as rows of letters, one per color of the legend; '?' for any other.

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "InformationControl.h"
 #include "PaletteControl.h"
 #include "SpectralChart.h"
+#include "SurfacePixel.h"
 #include "maxapi.h"
 
 namespace {
@@ -96,15 +96,7 @@ protected:
         InvalidateRect(control_, nullptr, TRUE);
         Pigmo::Platform::PaintWindows(top_);
     }
-    COLORREF Pixel(int x, int y) const {
-        cairo_surface_t* surface = Pigmo::Platform::WindowSurface(top_);
-        cairo_surface_flush(surface);
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-        std::uint32_t argb;
-        std::memcpy(&argb, row + 4 * x, 4);
-        return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-    }
+    COLORREF Pixel(int x, int y) const { return SurfacePixel(Pigmo::Platform::WindowSurface(top_), x, y); }
     void Mouse(UINT message, int x, int y) { Pigmo::Platform::ForwardMouse(top_, message, x, y); }
     std::vector<std::string> Texts() const {
         std::vector<std::string> all;

@@ -2,7 +2,6 @@
 // palette list, driven as the host and the user drive them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "MapDlgProc.h"
 #include "MaterialEditor.h"
 #include "Paths.h"
+#include "SurfacePixel.h"
 
 extern "C" ClassDesc* LibClassDesc(int i);
 
@@ -48,15 +48,7 @@ protected:
         MapDialogRect(editor_->Rollout(), &units);
         return {(units.left + units.right) / 2, (units.top + units.bottom) / 2};
     }
-    COLORREF PixelAt(POINT point) {
-        cairo_surface_t* surface = editor_->Paint();
-        cairo_surface_flush(surface);
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface) + point.y * cairo_image_surface_get_stride(surface);
-        std::uint32_t argb;
-        std::memcpy(&argb, row + 4 * point.x, 4);
-        return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-    }
+    COLORREF PixelAt(POINT point) { return SurfacePixel(editor_->Paint(), point.x, point.y); }
     // A system palette; the suite's entry points at the test's folder.
     std::string Book(const std::string& name, const std::string& paletteName, const std::string& colors) {
         Pigmo::Platform::RegistryStore::Instance().SetString(Pigmo::Platform::kSuiteUninstallKey,
