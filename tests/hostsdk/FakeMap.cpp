@@ -129,6 +129,10 @@ ClassDesc2& Class() {
     return descriptor;
 }
 
+Map* NewMap() {
+    return static_cast<Map*>(static_cast<Texmap*>(Class().Create(FALSE)));
+}
+
 std::string Describe(IParamBlock2& block) {
     std::string text;
     char number[64];

@@ -63,6 +63,9 @@ private:
 
 // The descriptor, with its parameter block description. Its instance handle is Module().
 ClassDesc2& Class();
+
+// A new map of the class, as the host makes one.
+Map* NewMap();
 HINSTANCE Module();
 
 // What the user dialog procedures of fake rollouts were told, in order: "init", "destroy",

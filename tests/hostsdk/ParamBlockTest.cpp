@@ -21,7 +21,7 @@ const std::string kDefaults =
 class Block : public testing::Test {
 protected:
     void SetUp() override {
-        map_ = static_cast<Fake::Map*>(static_cast<Texmap*>(Fake::Class().Create(FALSE)));
+        map_ = Fake::NewMap();
         block_ = map_->GetParamBlock(0);
     }
     void TearDown() override { map_->DeleteThis(); }

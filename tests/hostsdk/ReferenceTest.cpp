@@ -50,12 +50,8 @@ private:
     }
 };
 
-Fake::Map* NewMap() {
-    return static_cast<Fake::Map*>(static_cast<Texmap*>(Fake::Class().Create(FALSE)));
-}
-
 TEST(References, BlockLivesWhileReferencedAndGoesWithTheLast) {
-    Fake::Map* map = NewMap();
+    Fake::Map* map = Fake::NewMap();
     IParamBlock2* block = map->GetParamBlock(0);
     Watcher watcher;
     watcher.ReplaceReference(0, block);
@@ -68,7 +64,7 @@ TEST(References, BlockLivesWhileReferencedAndGoesWithTheLast) {
     EXPECT_EQ(watcher.held[0], nullptr);
 
     // Unless the one replacing it says to keep it.
-    Fake::Map* other = NewMap();
+    Fake::Map* other = Fake::NewMap();
     IParamBlock2* kept = other->GetParamBlock(0);
     other->ReplaceReference(0, nullptr, FALSE);
     EXPECT_EQ(kept->GetInt(Fake::kCount), 7);

@@ -14,9 +14,7 @@ using Pigmo::Host::Image;
 
 class Rendering : public testing::Test {
 protected:
-    void SetUp() override {
-        map_ = static_cast<Fake::Map*>(static_cast<Texmap*>(Fake::Class().Create(FALSE)));
-    }
+    void SetUp() override { map_ = Fake::NewMap(); }
     void TearDown() override { map_->DeleteThis(); }
     void Tint(float r, float g, float b) {
         map_->GetParamBlock(0)->SetValue(Fake::kTint, 0, AColor(r, g, b, 1.0f));

@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         Pigmo::Host::RegisterModuleResources(Fake::Module(), {Dialog, Text});
         Fake::DialogLog().clear();
-        map_ = static_cast<Fake::Map*>(static_cast<Texmap*>(Fake::Class().Create(FALSE)));
+        map_ = Fake::NewMap();
         map_->SetName("Map #1");
     }
     void TearDown() override {
@@ -140,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                             [](std::optional<MaterialEditor>& e) { DestroyWindow(e->Rollout()); }},
                     Closing{"AnotherMapOpened",
                             [](std::optional<MaterialEditor>& e) {
-                                auto* other = static_cast<Fake::Map*>(
-                                    static_cast<Texmap*>(Fake::Class().Create(FALSE)));
+                                auto* other = Fake::NewMap();
                                 e->Open(*other);
                                 EXPECT_EQ(Fake::DialogLog().back(), "init");
                                 e->Close();
@@ -157,7 +156,7 @@ TEST_F(Rollout, FollowsTheEditedObject) {
     EXPECT_NE(window, nullptr);
     EXPECT_EQ(dialog->GetMap(1), nullptr);
     EXPECT_EQ(rollout->GetParamBlock(), map_->GetParamBlock(0));
-    auto* other = static_cast<Fake::Map*>(static_cast<Texmap*>(Fake::Class().Create(FALSE)));
+    auto* other = Fake::NewMap();
     dialog->SetThing(other);
     EXPECT_EQ(rollout->GetParamBlock(), other->GetParamBlock(0));
     dialog->DeleteThis();
