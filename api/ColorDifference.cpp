@@ -23,8 +23,8 @@ double Pow7(double x) {
 
 // The two terms of CIEDE2000 that depend on the mean hue h alone, T = 1 - 0.17 cos(h - 30)
 // + 0.24 cos 2h + 0.32 cos(3h + 6) - 0.20 cos(4h - 63) and the rotation's sin(2 dTheta) with
-// dTheta = 30 exp(-((h - 275) / 25)^2) degrees, by their Taylor expansions about 128 hues around the
-// circle to the ninth power (within 1e-14): one lookup and two polynomials where cosines, an
+// dTheta = 30 exp(-((h - 275) / 25)^2) degrees, by their Taylor expansions about the 129 hues k pi / 64
+// around the circle to the ninth power (within 1e-13): one lookup and two polynomials where cosines, an
 // exponential and a sine would lengthen the longest chain of the difference.
 class MeanHueTerms {
 public:
