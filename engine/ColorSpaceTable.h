@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "ChromaticAdaptation.h"
 #include "ColorSpaceStruct.h"
 #include "Export.h"
 
@@ -62,19 +64,57 @@ struct ColorSpaceEntry {
 inline constexpr IlluminantKind kBookIlluminantKind = IlluminantKind::Daylight;
 inline constexpr double kBookIlluminantTemperature = 5003.0;
 
-// The engine's one table of the spaces it converts: names, channel counts, default descriptions.
+// Which end of a conversion a description stands at.
+enum class ConversionSide { From, To };
+
+// A light people name: "d65", or "planckian" with a temperature given beside it.
+struct NamedIlluminant {
+    const char* name;
+    IlluminantKind kind;
+    double temperature;  // 0: given by the caller, for daylight and Planckian light
+
+    bool ByTemperature() const {
+        return temperature == 0.0 && (kind == IlluminantKind::Daylight || kind == IlluminantKind::Planckian);
+    }
+};
+
+struct NamedAdaptation {
+    const char* name;
+    AdaptationMethod method;
+};
+
+// The engine's one table of the spaces it converts: names, channel counts, default descriptions,
+// and the names of lights and adaptation methods.
 class PIGMO_API cColorSpaceTable {
 public:
     // In the order help texts list them.
     static std::span<const ColorSpaceEntry> All();
     static const ColorSpaceEntry* Find(std::string_view name);
     static const ColorSpaceEntry* Find(int32_t code);
+    static std::span<const NamedIlluminant> Illuminants();
+    static const NamedIlluminant* FindIlluminant(std::string_view name);
+    static std::span<const NamedAdaptation> Adaptations();
+    static const NamedAdaptation* FindAdaptation(std::string_view name);
 
-    // The description a space has unless told otherwise: sRGB and linear sRGB at the white of
-    // their own primaries, spectral values on the color books' grid under D50, every other space
-    // at the D50 white.
-    static ColorSpaceStruct DefaultDescription(int32_t code);
-    static ColorSpaceStruct DefaultDescription(ColorSpaceCode code) {
-        return DefaultDescription(CodeValue(code));
+    // The description a space has unless told otherwise: sRGB and linear sRGB at the D65 white of
+    // their own primaries (as a destination, the white their inverse matrix keeps neutral),
+    // spectral values on the color books' grid under D50, every other space at the D50 white.
+    static ColorSpaceStruct DefaultDescription(int32_t code, ConversionSide side = ConversionSide::From);
+    static ColorSpaceStruct DefaultDescription(ColorSpaceCode code, ConversionSide side = ConversionSide::From) {
+        return DefaultDescription(CodeValue(code), side);
     }
+
+    // Lights a description by a named kind (temperature for daylight and Planckian light), with the
+    // white seen by the description's own observer.
+    static void Illuminate(ColorSpaceStruct& description, IlluminantKind kind, double temperature);
+    // For a destination given neither a white nor a light of its own: it takes the light of a
+    // spectral source, so that the source's perfect white is its white (as the color books convert),
+    // and between the sRGB spaces it keeps the source's white, so they convert without adaptation.
+    static void CompleteDestination(const ColorSpaceStruct& source, ColorSpaceStruct& destination);
+    // Why a description cannot be converted with (a white that is not positive, an empty or too
+    // fine spectral grid, viewing conditions the appearance model divides by); empty when it can.
+    static std::string Problem(const ColorSpaceStruct& description);
+
+    // Most bands a spectral grid may have: the engine keeps tables of every band.
+    static constexpr int kMaxBands = 100000;
 };

@@ -15,8 +15,6 @@ namespace {
 
 using enum ColorSpaceCode;
 
-constexpr int kMaxBands = 100000;
-
 // ParseNumber for an option; flag is the option as typed, for messages.
 double ParseOptionNumber(const std::string& flag, const std::string& text) {
     try {
@@ -91,52 +89,10 @@ void ApplyEmissive(const std::string&, const std::string&, ColorSpaceStruct& des
     description.emissive = true;
 }
 
-struct NamedIlluminant {
-    const char* name;
-    IlluminantKind kind;
-    double temperature;  // 0: given after the colon, for daylight and Planckian light
-};
-
-constexpr NamedIlluminant kIlluminants[] = {
-    {"d50", IlluminantKind::Daylight, 5003.0},
-    {"d55", IlluminantKind::Daylight, 5503.0},
-    {"d65", IlluminantKind::Daylight, 6504.0},
-    {"d75", IlluminantKind::Daylight, 7504.0},
-    {"daylight", IlluminantKind::Daylight, 0.0},
-    {"planckian", IlluminantKind::Planckian, 0.0},
-    {"a", IlluminantKind::A, 2856.0},
-    {"c", IlluminantKind::C, 0.0},
-    {"e", IlluminantKind::E, 0.0},
-    {"f1", IlluminantKind::F1, 0.0},
-    {"f2", IlluminantKind::F2, 0.0},
-    {"f3", IlluminantKind::F3, 0.0},
-    {"f7", IlluminantKind::F7, 0.0},
-    {"f8", IlluminantKind::F8, 0.0},
-    {"f9", IlluminantKind::F9, 0.0},
-    {"f10", IlluminantKind::F10, 0.0},
-    {"f11", IlluminantKind::F11, 0.0},
-    {"f12", IlluminantKind::F12, 0.0},
-};
-
-bool ByTemperature(const NamedIlluminant& il) {
-    return il.temperature == 0.0 &&
-           (il.kind == IlluminantKind::Daylight || il.kind == IlluminantKind::Planckian);
-}
-
-// The white belongs to the observer the colors are seen with.
-void Illuminate(ColorSpaceStruct& description, IlluminantKind kind, double temperature) {
-    description.illuminant = IlluminantStruct{};
-    description.illuminant.observer = description.observer;
-    description.illuminant.observerAge = description.observerAge;
-    description.illuminant.fieldSize = description.fieldSize;
-    description.illuminant.SetIlluminant(kind, temperature);
-    description.hasIlluminant = true;
-}
-
 std::string IlluminantNames() {
     std::string names = "none";
-    for (const NamedIlluminant& il : kIlluminants) {
-        names += std::string(", ") + il.name + (ByTemperature(il) ? ":KELVIN" : "");
+    for (const NamedIlluminant& il : cColorSpaceTable::Illuminants()) {
+        names += std::string(", ") + il.name + (il.ByTemperature() ? ":KELVIN" : "");
     }
     return names;
 }
@@ -149,20 +105,17 @@ void ApplyIlluminant(const std::string& flag, const std::string& text, ColorSpac
     }
     const size_t colon = text.find(':');
     const std::string name = text.substr(0, colon);
-    for (const NamedIlluminant& il : kIlluminants) {
-        if (name != il.name) continue;
-        const bool byTemperature = ByTemperature(il);
-        if (byTemperature != (colon != std::string::npos)) {
-            throw std::invalid_argument(
-                flag + ": " + name +
-                (byTemperature ? " needs a temperature, as in " + name + ":6500" : " takes no temperature"));
-        }
-        const double temperature =
-            byTemperature ? ParsePositive(flag, text.substr(colon + 1)) : il.temperature;
-        Illuminate(description, il.kind, temperature);
-        return;
+    const NamedIlluminant* il = cColorSpaceTable::FindIlluminant(name);
+    if (il == nullptr)
+        throw std::invalid_argument(flag + ": unknown illuminant '" + text + "' (use " + IlluminantNames() + ")");
+    const bool byTemperature = il->ByTemperature();
+    if (byTemperature != (colon != std::string::npos)) {
+        throw std::invalid_argument(
+            flag + ": " + name +
+            (byTemperature ? " needs a temperature, as in " + name + ":6500" : " takes no temperature"));
     }
-    throw std::invalid_argument(flag + ": unknown illuminant '" + text + "' (use " + IlluminantNames() + ")");
+    const double temperature = byTemperature ? ParsePositive(flag, text.substr(colon + 1)) : il->temperature;
+    cColorSpaceTable::Illuminate(description, il->kind, temperature);
 }
 
 void ApplyRange(const std::string& flag, const std::string& text, ColorSpaceStruct& description) {
@@ -210,8 +163,8 @@ struct DescriptionOption {
 // Applied in this order; the range comes last because its size follows the channel count.
 constexpr DescriptionOption kOptions[] = {
     {"white", "X,Y,Z",
-     "white point relative to Y = 1 (default D50 0.96422,1,0.82521; sRGB and linear sRGB: their D65 "
-     "white 0.9505,1,1.089)",
+     "white point relative to Y = 1 (default D50 0.96422,1,0.82521; sRGB and linear sRGB: the D65 "
+     "white of their primaries, 0.9505,1,1.089)",
      ApplyWhite},
     {"observer", "N", "standard observer: 0 CIE 1931 2 degree (default), 1 CIE 1964 10 degree, 2 CIE 2006",
      ApplyObserver},
@@ -242,23 +195,10 @@ constexpr DescriptionOption kOptions[] = {
      ApplyRange},
 };
 
-struct NamedAdaptation {
-    const char* name;
-    AdaptationMethod method;
-};
-
-constexpr NamedAdaptation kAdaptations[] = {
-    {"none", AdaptationMethod::None},
-    {"xyz-scaling", AdaptationMethod::XYZScaling},
-    {"bradford", AdaptationMethod::Bradford},
-    {"sharp", AdaptationMethod::Sharp},
-    {"cmccat2000", AdaptationMethod::CMCCAT2000},
-    {"cat02", AdaptationMethod::CAT02},
-};
-
 std::string AdaptationNames() {
     std::string names;
-    for (const NamedAdaptation& a : kAdaptations) names += std::string(names.empty() ? "" : ", ") + a.name;
+    for (const NamedAdaptation& a : cColorSpaceTable::Adaptations())
+        names += std::string(names.empty() ? "" : ", ") + a.name;
     return names;
 }
 
@@ -291,9 +231,12 @@ void DescriptionOptions::AddTo(CLI::App& command) {
             ->group("Descriptions");
     }
     command
-        .add_option("--adapt", adapt_, "chromatic adaptation between the two whites: " + AdaptationNames())
+        .add_option("--adapt", adapt_,
+                    "chromatic adaptation between the two whites when they differ (Lab's D50 and sRGB's D65, "
+                    "say): " +
+                        AdaptationNames() + "; none converts XYZ as it is")
         ->type_name("METHOD")
-        ->default_str("none")
+        ->default_str("bradford")
         ->group("Descriptions");
 }
 
@@ -301,7 +244,7 @@ ColorSpaceStruct DescriptionOptions::Describe(ConversionSide side, int32_t code)
     if (!ColorSpaceStruct().SetType(code)) {
         throw std::invalid_argument(DescribeColorSpace(code) + " needs an extended description");
     }
-    ColorSpaceStruct description = cColorSpaceTable::DefaultDescription(code);
+    ColorSpaceStruct description = cColorSpaceTable::DefaultDescription(code, side);
     const char* prefix = side == ConversionSide::From ? "--from-" : "--to-";
     for (size_t i = 0; i < std::size(kOptions); ++i) {
         const std::string& own = side == ConversionSide::From ? given_[i].from : given_[i].to;
@@ -314,7 +257,7 @@ ColorSpaceStruct DescriptionOptions::Describe(ConversionSide side, int32_t code)
     if (description.Is(Spectral)) {
         // The default light again, for the observer the options chose.
         if (!Gives(side, "illuminant"))
-            Illuminate(description, kBookIlluminantKind, kBookIlluminantTemperature);
+            cColorSpaceTable::Illuminate(description, kBookIlluminantKind, kBookIlluminantTemperature);
         if (!(description.wavelengthEnd > description.wavelengthStart)) {
             char text[128];
             std::snprintf(text, sizeof text, "%send (%g nm) must lie above %sstart (%g nm)", prefix,
@@ -325,12 +268,12 @@ ColorSpaceStruct DescriptionOptions::Describe(ConversionSide side, int32_t code)
         const double bands = std::floor((description.wavelengthEnd - description.wavelengthStart) /
                                         description.wavelengthStep) +
                              1.0;
-        if (!(bands <= kMaxBands)) {
+        if (!(bands <= cColorSpaceTable::kMaxBands)) {
             char text[192];
             std::snprintf(text, sizeof text,
                           "the grid %g to %g nm by %g nm has %.0f bands; at most %d are allowed (%sstep)",
                           description.wavelengthStart, description.wavelengthEnd, description.wavelengthStep,
-                          bands, kMaxBands, prefix);
+                          bands, cColorSpaceTable::kMaxBands, prefix);
             throw std::invalid_argument(text);
         }
     }
@@ -346,20 +289,13 @@ bool DescriptionOptions::Gives(ConversionSide side, const std::string& name) con
     return false;
 }
 
-void DescriptionOptions::ShareLight(const ColorSpaceStruct& source, ColorSpaceStruct& destination) const {
-    if (!source.Is(Spectral) || !source.hasIlluminant || destination.Is(Spectral) ||
-        destination.Is(Density) || destination.Is(SRGB) || destination.Is(LinearSRGB) ||
-        Gives(ConversionSide::To, "white") || Gives(ConversionSide::To, "illuminant")) {
-        return;
-    }
-    destination.hasIlluminant = true;
-    destination.illuminant = source.illuminant;
+void DescriptionOptions::CompleteDestination(const ColorSpaceStruct& source, ColorSpaceStruct& destination) const {
+    if (!Gives(ConversionSide::To, "white") && !Gives(ConversionSide::To, "illuminant"))
+        cColorSpaceTable::CompleteDestination(source, destination);
 }
 
 AdaptationMethod DescriptionOptions::Adaptation() const {
-    for (const NamedAdaptation& a : kAdaptations) {
-        if (adapt_ == a.name) return a.method;
-    }
+    if (const NamedAdaptation* a = cColorSpaceTable::FindAdaptation(adapt_)) return a->method;
     throw std::invalid_argument("--adapt: unknown method '" + adapt_ + "' (use " + AdaptationNames() + ")");
 }
 

@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ChromaticAdaptation.h"
-#include "ColorSpaceStruct.h"
-
-// Which description of a conversion an option applies to.
-enum class ConversionSide { From, To };
+#include "ColorSpaceTable.h"
 
 // What a command may say about the two descriptions of a conversion. Every description option
 // comes as --NAME (both sides), --from-NAME and --to-NAME; the form for one side wins over the
@@ -25,12 +21,11 @@ public:
     // table order. Throws std::invalid_argument with a one-line message naming the option.
     ColorSpaceStruct Describe(ConversionSide side, int32_t code) const;
 
-    // Chromatic adaptation method of the engine from --adapt.
+    // Chromatic adaptation method of the engine from --adapt (Bradford unless told otherwise).
     AdaptationMethod Adaptation() const;
 
-    // A destination without a white of its own takes the light of a spectral source, so that the
-    // source's perfect white is the destination's white (as the color books convert).
-    void ShareLight(const ColorSpaceStruct& source, ColorSpaceStruct& destination) const;
+    // Completes a destination given neither a white nor a light (cColorSpaceTable::CompleteDestination).
+    void CompleteDestination(const ColorSpaceStruct& source, ColorSpaceStruct& destination) const;
 
 private:
     // Whether an option of the table was given for a side, in its own or its both-sides form.
@@ -40,7 +35,7 @@ private:
         std::string both, from, to;
     };
     std::vector<Given> given_;  // one per row of the option table
-    std::string adapt_ = "none";
+    std::string adapt_ = "bradford";
 };
 
 // Code of a FROM or TO argument: a name of ColorSpaceNames() or a number from 1 to 84.

@@ -29,7 +29,7 @@ public:
         toCode_ = ParseColorSpace(arguments.to);
         const ColorSpaceStruct source = arguments.descriptions.Describe(ConversionSide::From, fromCode_);
         ColorSpaceStruct destination = arguments.descriptions.Describe(ConversionSide::To, toCode_);
-        arguments.descriptions.ShareLight(source, destination);
+        arguments.descriptions.CompleteDestination(source, destination);
         translator_.SetAdaptation(arguments.descriptions.Adaptation());
         translator_.SetSource(source);
         translator_.SetDestination(destination);
@@ -123,6 +123,9 @@ void AddTranslateCommand(CLI::App& app, int& exitCode) {
         "and writes 0..1.\n"
         "Spectral values are reflectance factors (1 for the perfect white), by default 36 bands from "
         "380 to 730 nm under D50 with the 2-degree observer; their destination shares that light.\n"
+        "Where the two whites differ (CIELAB's D50 and sRGB's D65, say), colors are adapted with Bradford, "
+        "as ICC color management does: CIELAB 100 0 0 is sRGB 255 255 255 and grays stay gray. --adapt none "
+        "converts XYZ unadapted, as the library's BP... functions do.\n"
         "Example: pigmo translate lab srgb 100 0 0");
     command->callback([arguments, &exitCode] { exitCode = RunTranslate(*arguments); });
 }

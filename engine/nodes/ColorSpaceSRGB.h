@@ -40,6 +40,10 @@ public:
     }
     // The white the node reaches: XYZ of 255, 255, 255 normalised to Y = 1.
     static void White(double* white);
+    // The white FromXYZ takes to equal R, G, B, normalised to Y = 1. The four-decimal matrices are
+    // not each other's exact inverses, so it lies about 1e-5 from White(); adapting into sRGB aims
+    // at it, so that neutral colors stay neutral.
+    static void InverseWhite(double* white);
     // The primaries' matrices on linear values 0..1, shared with the linear node; four-decimal
     // coefficients, as stored colors were computed with them.
     static void LinearToXYZ(const double* rgb, double* xyz) {

@@ -53,41 +53,43 @@ TEST_P(TranslateConverts, PrintsOneLinePerColor) {
 }
 
 const std::string kSRGBWhite = "0.9505,1,1.089";
-const std::vector<std::vector<double>> kLabWhiteAsSRGB = {{255, 252.27, 220.85}};
-const std::vector<std::vector<double>> kSRGBWhiteAsLab = {{100, -2.3829, -19.3737}};
+const std::vector<std::vector<double>> kWhiteSRGB = {{255, 255, 255}};
+const std::vector<std::vector<double>> kWhiteLab = {{100, 0, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, TranslateConverts,
     ::testing::Values(
-        // Lab is D50-relative and sRGB D65-relative; without adaptation the Lab white is not sRGB white.
-        ConversionCase{"LabWhiteToSRGB", "lab srgb 100 0 0", kLabWhiteAsSRGB, 0.005},
-        ConversionCase{"SRGBWhiteToLab", "srgb lab 255 255 255", kSRGBWhiteAsLab, 5e-5},
+        // Lab is D50-relative and sRGB D65-relative: Bradford adapts between them unless told not to.
+        ConversionCase{"LabWhiteToSRGB", "lab srgb 100 0 0", kWhiteSRGB, 0.01},
+        ConversionCase{"SRGBWhiteToLab", "srgb lab 255 255 255", kWhiteLab, 1e-9},
+        ConversionCase{"LabGrayIsNeutral", "lab srgb 50 0 0", {{118.9157, 118.9157, 118.9157}}, 1e-4},
+        ConversionCase{"UnadaptedLabWhiteIsNotSRGBWhite", "--adapt none lab srgb 100 0 0", {{255, 252.27, 220.85}},
+                       0.005},
+        ConversionCase{"SRGBToItselfIsUnchanged", "srgb srgb 10 20 30", {{10, 20, 30}}, 0.0},
         // The negative Z of this Lab color is clamped before the matrix; the blue result stays negative.
-        ConversionCase{
-            "NumericCodesLabToLinearSRGB", "3 25 10 0 100", {{0.017875, 0.010602, -0.0016923}}, 5e-7},
+        ConversionCase{"NumericCodesLabToLinearSRGB",
+                       "--adapt none 3 25 10 0 100",
+                       {{0.017875, 0.010602, -0.0016923}},
+                       5e-7},
         ConversionCase{"NegativeValuesAreNotOptions", "lab lch 50 0 -10", {{50, 10, 270}}, 1e-9},
         ConversionCase{"XYZToLux", "xyz lux 0.3 0.6 0.9", {{0.6}}, 1e-9},
         ConversionCase{"StandardInputLinesCommasAndBlankLines",
                        "lab srgb",
-                       {{255, 252.27, 220.85}, {0, 0, 0}},
-                       0.005,
+                       {{255, 255, 255}, {0, 0, 0}},
+                       0.01,
                        "100 0 0\n\n  0, 0, 0\r\n"},
-        // Bradford maps the D50 white onto the sRGB white exactly, so Lab white becomes sRGB white.
-        ConversionCase{
-            "BradfordToTheSRGBWhite", "--adapt bradford lab srgb 100 0 0", {{255, 255, 255}}, 1e-6},
-        ConversionCase{"DestinationRange",
-                       "--to-range 0,1,0,1,0,1 lab srgb 100 0 0",
-                       {{1.0, 252.27 / 255, 220.85 / 255}},
-                       5e-5},
-        ConversionCase{"SourceRange", "--from-range 0,1,0,1,0,1 srgb lab 1 1 1", kSRGBWhiteAsLab, 5e-5},
+        ConversionCase{"DestinationRange", "--to-range 0,1,0,1,0,1 lab srgb 100 0 0", {{1, 1, 1}}, 5e-5},
+        ConversionCase{"SourceRange", "--from-range 0,1,0,1,0,1 srgb lab 1 1 1", kWhiteLab, 1e-9},
         ConversionCase{"RangesOnBothSidesOnlyRescale",
                        "--range 0,1,-1,1,-1,1 --to-range 0,100,-128,128,-128,128 lab lab 0.5 0.5 -0.25",
                        {{50, 64, -32}},
                        1e-9},
-        ConversionCase{
-            "DestinationWhite", "--to-white " + kSRGBWhite + " xyz lab 0.9505 1 1.089", {{100, 0, 0}}, 1e-9},
+        ConversionCase{"DestinationWhite",
+                       "--adapt none --to-white " + kSRGBWhite + " xyz lab 0.9505 1 1.089",
+                       {{100, 0, 0}},
+                       1e-9},
         ConversionCase{"SideWhiteWinsOverBothSides",
-                       "--white 1,1,1 --to-white " + kSRGBWhite + " xyz lab 0.9505 1 1.089",
+                       "--adapt none --white 1,1,1 --to-white " + kSRGBWhite + " xyz lab 0.9505 1 1.089",
                        {{100, 0, 0}},
                        1e-9},
         ConversionCase{
@@ -95,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"SameObserverOnBothSides", "--observer 1 lab lab 50 1 2", {{50, 1, 2}}, 0.0},
         // The CIE 159 worked example of CIECAM02.
         ConversionCase{"Ciecam02WorkedExample",
-                       "--to-white 0.9888,0.9,0.3203 --to-viewing 18,200,0.69,1,1,1 xyz ciecam02-jch "
+                       "--white 0.9888,0.9,0.3203 --to-viewing 18,200,0.69,1,1,1 xyz ciecam02-jch "
                        "0.1931 0.2393 0.1014",
                        {{48.0314, 38.7788, 191.0456}},
                        5e-5},
         ConversionCase{"Ciecam02WorkedExampleBack",
-                       "--from-white 0.9888,0.9,0.3203 --from-viewing 18,200,0.69,1,1,1 ciecam02-jch xyz "
+                       "--white 0.9888,0.9,0.3203 --from-viewing 18,200,0.69,1,1,1 ciecam02-jch xyz "
                        "48.0314 38.7788 191.0456",
                        {{0.1931, 0.2393, 0.1014}},
                        5e-5}),
