@@ -24,6 +24,13 @@ static void CheckStatus(const char* what, int got, int want) {
     }
 }
 
+static void CheckText(const char* what, const char* got, const char* want) {
+    if (got == NULL || strcmp(got, want) != 0) {
+        printf("FAIL %s: \"%s\", expected \"%s\"\n", what, got ? got : "(null)", want);
+        ++failures;
+    }
+}
+
 static void CheckConversions(void) {
     double out[3];
     const double srgbWhite[3] = {255, 255, 255};
@@ -51,6 +58,24 @@ static void CheckConversions(void) {
     Check("BPConvert36BandSpectral2LinearsRGB", out, (const double[]){1 / 255.0, 1 / 255.0, 1 / 255.0}, 3,
           2e-5);
     CheckStatus("BPConvertLab2sRGB(null)", BPConvertLab2sRGB(labWhite, NULL), 0);
+}
+
+/* A transform adapts D50 CIELAB to sRGB's D65 white: CIELAB white and gray become neutral sRGB. */
+static void CheckTransform(void) {
+    BPColorSpaceDescription lab, srgb;
+    CheckStatus("BPColorSpaceDescriptionInit", BPColorSpaceDescriptionInit(&lab, BPColorSpaceFind("lab")), 1);
+    CheckStatus("BPColorSpaceDescriptionInit", BPColorSpaceDescriptionInit(&srgb, BPColorSpaceFind("srgb")), 1);
+    char error[128];
+    BPTransform* transform = BPTransformCreate(&lab, &srgb, BPAdaptationFind("bradford"), error, sizeof error);
+    const double colors[6] = {100, 0, 0, 50, 0, 0};
+    double out[6];
+    CheckStatus("BPTransformGetOutputChannels", BPTransformGetOutputChannels(transform), 3);
+    CheckStatus("BPTransformApply", BPTransformApply(transform, colors, out, 2), 1);
+    Check("BPTransformApply", out, (const double[]){255, 255, 255, 118.9157, 118.9157, 118.9157}, 6, 1e-4);
+    BPTransformDelete(transform);
+    BPColorSpaceDescriptionInit(&srgb, 2);
+    CheckStatus("BPTransformCreate(refused)", BPTransformCreate(&lab, &srgb, 0, error, sizeof error) == NULL, 1);
+    CheckText("BPTransformCreate(refused)", error, "spectral values come only from spectral values");
 }
 
 typedef int (*Single)(const double*, double*);
@@ -162,13 +187,6 @@ static void CheckHarmonies(void) {
     Check("BPHarmonyGetMonochromatic", (const double[]){out1[0], out2[0]}, (const double[]){17, 83}, 2, 1e-9);
 }
 
-static void CheckText(const char* what, const char* got, const char* want) {
-    if (got == NULL || strcmp(got, want) != 0) {
-        printf("FAIL %s: \"%s\", expected \"%s\"\n", what, got ? got : "(null)", want);
-        ++failures;
-    }
-}
-
 static void CheckCatalogue(void) {
     CheckStatus("BPCentroidGetCount", BPCentroidGetCount(), 267);
     CheckStatus("BPCentroidGetCategoryCount", BPCentroidGetCategoryCount(), 19);
@@ -216,7 +234,7 @@ static void CheckBooks(void) {
     CheckStatus("BPColorBookGetColorSRGB", BPColorBookGetColorSRGB(book, 0, srgb), 1);
     char code[8];
     CheckStatus("BPGetHtmlColorCode", BPGetHtmlColorCode(srgb, code, sizeof code), 1);
-    CheckText("BPGetHtmlColorCode", code, "#FFB2A0");
+    CheckText("BPGetHtmlColorCode", code, "#FCB4BA");
     BPColorBookClose(book);
 
     CheckStatus("BPColorBookOpen(missing)", BPColorBookOpen("/nowhere/book.cxf", error, sizeof error) == NULL,
@@ -226,6 +244,7 @@ static void CheckBooks(void) {
 
 int main(void) {
     CheckConversions();
+    CheckTransform();
     CheckArrays();
     CheckDifferences();
     CheckHarmonies();

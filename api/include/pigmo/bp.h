@@ -18,7 +18,11 @@ extern "C" {
 /* Conversions: one color per call; 1 on success, 0 on failure (a null pointer included), when the
    output is untouched and the line "translate status: N" goes to standard output.
    Lab values are relative to the white 0.96422, 1.0, 0.82521 unless named otherwise.
-   The functions may be called from several threads at once. */
+   The functions may be called from several threads at once.
+   They convert CIE XYZ as it is, without chromatic adaptation between CIELAB's D50 white and sRGB's
+   D65 white: CIELAB 100, 0, 0 gives sRGB 255, 252.27, 220.85 and neutral grays come out warm. Their
+   numbers stay so for the programs that rely on them; for adapted (colorimetric) results, as ICC
+   color management and the color books give them, use a transform (BPTransformCreate, below). */
 
 /* 36 reflectance factors, 380 to 730 nm in 10-nm steps -> L*, a*, b* under D50. */
 PIGMO_BP_API int BPConvert36BandSpectral2LabD502(const double* spectral, double* lab);
@@ -50,6 +54,75 @@ PIGMO_BP_API int BPConvertsLinearRGB2LabArray(const double* linearRGB, double* l
 PIGMO_BP_API int BPConvertLab2LinearsRGBArray(const double* lab, double* linearRGB, size_t count);
 PIGMO_BP_API int BPConvertLCh2LabArray(const double* lch, double* lab, size_t count);
 PIGMO_BP_API int BPConvertLab2LChArray(const double* lab, double* lch, size_t count);
+
+/* Transforms: the engine between any two color-space descriptions, made once and applied to arrays.
+   A transform adapts between the two whites with the method it is made with (Bradford, as ICC color
+   management does, makes D50 CIELAB 100, 0, 0 sRGB 255, 255, 255 and keeps neutrals neutral).
+   Applying one transform from several threads at once is safe; delete it once, when no thread uses
+   it any more. */
+
+/* One color space as the engine describes it. Fill it with BPColorSpaceDescriptionInit, then change
+   what differs. */
+typedef struct BPColorSpaceDescription {
+    int code;                 /* color-space code: 2 spectral, 3 CIELAB, 4 LCh, 6 XYZ, 8 Yxy, 10 to 21
+                                 CIECAM02, 24 sRGB, 25 linear sRGB, 26 linear RIMM, 27 illuminance, 1 density */
+    double white[3];          /* X, Y, Z of the white, Y = 1; all 0 for the space's own (D50; the sRGB
+                                 spaces: the D65 white of their primaries) */
+    int observer;             /* 0 CIE 1931 2-degree, 1 CIE 1964 10-degree, 2 CIE 2006 */
+    double observerAge;       /* years, for the CIE 2006 observer */
+    double fieldSize;         /* degrees, for the CIE 2006 observer */
+    int illuminant;           /* light of spectral values and of the white: 0 none, 1 daylight, 2 Planckian,
+                                 3 A, 5 C, 6 E, 7 to 9 F1 to F3, 13 to 18 F7 to F12 */
+    double temperature;       /* kelvin, for daylight and Planckian light */
+    double wavelengthStart;   /* nm, spectral values: first band */
+    double wavelengthEnd;     /* nm, last band */
+    double wavelengthStep;    /* nm */
+    int weighting;            /* spectral weighting: 0 direct, 1 one-nanometre, 2 and 3 fixed 10-nm
+                                 tables, 4 Sprague, 5 Lagrange */
+    int emissive;             /* 1: spectral values are radiances */
+    double viewing[6];        /* CIECAM02: background Yb, adapting luminance La, surround c and Nc,
+                                 unused, degree of adaptation F */
+    int rangeCount;           /* channels that rangeMinimum and rangeMaximum hold; 0 for the space's own
+                                 scales (sRGB 0 to 255, linear sRGB read 0 to 255 and written 0 to 1, ...) */
+    const double* rangeMinimum;
+    const double* rangeMaximum;
+} BPColorSpaceDescription;
+
+/* The description of a space as the engine has it unless told otherwise (spectral values: 36 bands,
+   380 to 730 nm by 10 nm, under D50). 1 on success; 0 for a null pointer or a code without a
+   description. */
+PIGMO_BP_API int BPColorSpaceDescriptionInit(BPColorSpaceDescription* description, int code);
+/* The code of a space by name ("lab", "srgb", "linear-srgb", "ciecam02-jch" ...), 0 when unknown. */
+PIGMO_BP_API int BPColorSpaceFind(const char* name);
+/* The name of a space's code, null when it has none. */
+PIGMO_BP_API const char* BPColorSpaceGetName(int code);
+/* A light by name ("d50", "d65", "a", "f11", "daylight", "planckian" ...): its kind, and its
+   temperature (0 for "daylight" and "planckian", whose temperature the caller gives). 1 when found. */
+PIGMO_BP_API int BPIlluminantFind(const char* name, int* kind, double* temperature);
+/* An adaptation method by name: "none" 0, "xyz-scaling" 1, "bradford" 2, "sharp" 3, "cmccat2000" 4,
+   "cat02" 5; -1 when unknown. */
+PIGMO_BP_API int BPAdaptationFind(const char* name);
+/* Writes the six CIECAM02 viewing conditions of a preset from 0 (Yb 50, La 300, average surround, the
+   default) to 6. 1 on success; 0 for another preset or a null pointer. */
+PIGMO_BP_API int BPViewingPreset(int preset, double* viewing);
+
+typedef struct BPTransform BPTransform;
+
+/* A transform from source to destination values, adapting between their whites with adaptation (a
+   method of BPAdaptationFind). Null when the pair or a description is refused, with the reason in
+   errorText (at most errorTextSize bytes, terminator included; errorText may be null). */
+PIGMO_BP_API BPTransform* BPTransformCreate(const BPColorSpaceDescription* source,
+                                           const BPColorSpaceDescription* destination, int adaptation,
+                                           char* errorText, size_t errorTextSize);
+PIGMO_BP_API void BPTransformDelete(BPTransform* transform);
+/* Values a color has on each side; 0 for a null transform. */
+PIGMO_BP_API int BPTransformGetInputChannels(const BPTransform* transform);
+PIGMO_BP_API int BPTransformGetOutputChannels(const BPTransform* transform);
+/* Converts count colors, one after the other (input-channel values a color in, output-channel values
+   out). 1 when every result is finite; 0 when one is not (the others are still converted) or for a
+   null pointer (nothing written). in may equal out when both sides have as many channels; other
+   overlaps are not allowed, and count is trusted. */
+PIGMO_BP_API int BPTransformApply(const BPTransform* transform, const double* in, double* out, size_t count);
 
 /* Color differences between two L*, a*, b* triples; -1.0 when either pointer is null.
    CMC and CIE94 weight by the first (reference) color, so the order matters. */
