@@ -7,10 +7,43 @@
 #include <cstdio>
 
 #include "ColorSpaceSRGB.h"
+#include "ColorSpaceTable.h"
+#include "ColorTranslator.h"
 
 namespace Pigmo {
 
 namespace {
+
+// CIELAB (D50) and the sRGB spaces (D65) adapted into each other with Bradford, as ICC color
+// management does, so neutral grays stay neutral and CIELAB 100, 0, 0 is sRGB white. Engines keep
+// scratch buffers, so each thread has its own.
+class AdaptedConversion {
+public:
+    AdaptedConversion(ColorSpaceCode from, ColorSpaceCode to) {
+        translator_.SetAdaptation(AdaptationMethod::Bradford);
+        translator_.SetSource(cColorSpaceTable::DefaultDescription(from, ConversionSide::From));
+        translator_.SetDestination(cColorSpaceTable::DefaultDescription(to, ConversionSide::To));
+    }
+    void Translate(const double* in, double* out) { translator_.Translate(in, out); }
+
+private:
+    cColorTranslator translator_;
+};
+
+void LabToSRGB(const double* lab, double* sRGB) {
+    thread_local AdaptedConversion conversion(ColorSpaceCode::Lab, ColorSpaceCode::SRGB);
+    conversion.Translate(lab, sRGB);
+}
+
+void LabToLinearSRGB(const double* lab, double* linear) {
+    thread_local AdaptedConversion conversion(ColorSpaceCode::Lab, ColorSpaceCode::LinearSRGB);
+    conversion.Translate(lab, linear);
+}
+
+void SRGBToLab(const double* sRGB, double* lab) {
+    thread_local AdaptedConversion conversion(ColorSpaceCode::SRGB, ColorSpaceCode::Lab);
+    conversion.Translate(sRGB, lab);
+}
 
 // Stores a conversion's result; what overflows a float cannot be shown or rendered, so it is 0.
 void Store(const double* in, float* out) {
@@ -42,24 +75,26 @@ ColorInformation::ColorInformation(const char* name, const char* category, const
     } else if (rgb != nullptr) {
         // Without it a book's sRGB-only color would show black in every field but the swatch.
         for (int i = 0; i < 3; ++i) in[i] = rgb[i];
-        BPConvertsRGB2Lab(in, out);
+        SRGBToLab(in, out);
         Store(out, lab_);
     }
 
+    // CIELAB is the color: the field, the swatch and the render all follow from it.
     for (int i = 0; i < 3; ++i) in[i] = lab_[i];
     out[0] = out[1] = out[2] = 0;
-    BPConvertLab2sRGB(in, out);
+    LabToSRGB(in, out);
     Store(out, sRGB_);
 
     if (rgb != nullptr) {
         // Book sRGB is encoded on 0..255; the map renders linear values on 0..1.
         for (int i = 0; i < 3; ++i) in[i] = cColorSpaceSRGB::DecodeLevel(rgb[i]);
         Store(in, linearRGB_);
-    } else if (bands) {
-        // The conversion answers on a 1/255 scale.
+    } else {
+        // Clamped as the sRGB field is, so what renders is what the swatch shows.
+        for (int i = 0; i < 3; ++i) in[i] = lab_[i];
         out[0] = out[1] = out[2] = 0;
-        BPConvert36BandSpectral2LinearsRGB(curve, out);
-        for (double& v : out) v *= 255.0;
+        LabToLinearSRGB(in, out);
+        for (double& v : out) v = std::clamp(v, 0.0, 1.0);
         Store(out, linearRGB_);
     }
 

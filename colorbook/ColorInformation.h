@@ -7,9 +7,10 @@
 
 namespace Pigmo {
 
-// One color of a color book. It fills in what the book leaves out: CIELAB from a 36-band curve
-// (380 to 730 nm by 10 nm) or else from the book's sRGB, linear RGB from the book's sRGB or else
-// from the curve; sRGB always follows from CIELAB. What cannot be derived is 0.
+// One color of a color book. Its CIELAB (D50) is its color: the book's, else from a 36-band curve
+// (380 to 730 nm by 10 nm), else from the book's sRGB. The sRGB field and, when the book gives no
+// RGB, the linear RGB the map renders follow from that CIELAB, adapted to sRGB's D65 white with
+// Bradford; book RGB is decoded into linear RGB as it is. What cannot be derived is 0.
 class ColorInformation final : public IColorInformation {
 public:
     // lab and rgb are null when the book gives none; rgb is gamma-encoded sRGB on 0 to 255.

@@ -57,10 +57,18 @@ void WriteCustomAttribute(std::ostream& out, const char* name, const std::vector
         << "        </CxF:CustomAttribute>\n";
 }
 
-void WriteIsccNbs(std::ostream& out) {
+// CIELAB (D50) to sRGB adapted to its D65 white with Bradford, as the color books show CIELAB.
+BPTransform* LabToSRGB() {
+    BPColorSpaceDescription lab, sRGB;
+    BPColorSpaceDescriptionInit(&lab, 3);
+    BPColorSpaceDescriptionInit(&sRGB, 24);
+    return BPTransformCreate(&lab, &sRGB, BPAdaptationFind("bradford"), nullptr, 0);
+}
+
+void WriteIsccNbs(std::ostream& out, const BPTransform* toSRGB) {
     out << kHeader << "  <CxF:FileInformation>\n"
-        << "    <CxF:Description>ISCC-NBS centroid colors: CIELAB (D50) and sRGB (from CIELAB) of the 267 "
-           "centroids of the ISCC-NBS color-name blocks</CxF:Description>\n"
+        << "    <CxF:Description>ISCC-NBS centroid colors: CIELAB (D50) and sRGB (from CIELAB, adapted to "
+           "D65 with Bradford) of the 267 centroids of the ISCC-NBS color-name blocks</CxF:Description>\n"
         << "  </CxF:FileInformation>\n"
         << "  <CxF:Palette PaletteName=\"ISCC-NBS Centroid Colors\">\n";
     const int categories = BPCentroidGetCategoryCount();
@@ -72,7 +80,7 @@ void WriteIsccNbs(std::ostream& out) {
             const std::string name = BPCentroidGetName(centroid);
             const double* lab = BPCentroidGetLab(centroid);
             double rgb[3] = {0, 0, 0};
-            BPConvertLab2sRGB(lab, rgb);
+            BPTransformApply(toSRGB, lab, rgb, 1);
 
             // Tags: the name's words, for searching by hue or modifier, and the centroid number.
             std::vector<std::string> tags;
@@ -216,7 +224,9 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::string(argv[2]) + "/";
     std::ostringstream iscc, tcs;
-    WriteIsccNbs(iscc);
+    BPTransform* toSRGB = LabToSRGB();
+    WriteIsccNbs(iscc, toSRGB);
+    BPTransformDelete(toSRGB);
     WriteTestColorSamples(tcs, samples);
     for (const auto& [name, book] :
          {std::pair{"ISCC-NBS Centroid Colors.cxf", &iscc}, std::pair{"Test Color Samples.cxf", &tcs}}) {

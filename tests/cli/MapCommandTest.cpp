@@ -89,6 +89,19 @@ TEST_F(MapCommand, NewMapPickedAndRenderedIsThePickedColorEverywhere) {
     ExpectPixelIsThePickedColor(RenderedColor(), Parameter("5"), Parameter("4"));
 }
 
+// What renders is what the swatch shows, also for colors a book gives only as a curve or as CIELAB.
+TEST_F(MapCommand, RendersTheSwatchOfCurvesAndOfCIELABAlone) {
+    MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 7");
+    ExpectPixelIsThePickedColor(RenderedColor(), Parameter("5"), Parameter("4"));
+
+    Write("gray.cxf", R"(<CxF:CxF xmlns:CxF="http://colorexchangeformat.com/v2"><CxF:Palette><CxF:ColorSet>)"
+                      "<CxF:Color><CxF:ColorSpaceCIELab><CxF:L>50</CxF:L><CxF:A>0</CxF:A><CxF:B>0</CxF:B>"
+                      "</CxF:ColorSpaceCIELab></CxF:Color></CxF:ColorSet></CxF:Palette></CxF:CxF>");
+    MustRun("book " + Quoted(Scene()) + " " + Quoted(root_ + "/gray.cxf"));
+    MustRun("pick " + Quoted(Scene()) + " 0");
+    EXPECT_EQ(RenderedColor(), (std::array<int, 3>{119, 119, 119}));
+}
+
 TEST_F(MapCommand, ShowGivesTheBookAndThePickedColor) {
     MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 2");
     const nlohmann::json shown = Show();

@@ -50,9 +50,14 @@ TEST_F(BookInterface, GivesEveryFieldOfEveryColor) {
     Triple lab, srgb, linear, expectedSRGB;
     ASSERT_EQ(BPColorBookGetColorLab(book, 0, lab.values), 1);
     EXPECT_DOUBLE_EQ(lab.values[1], -20);
-    // sRGB always follows the CIELAB; linear RGB decodes the book's own sRGB.
+    // sRGB always follows the CIELAB, adapted with Bradford; linear RGB decodes the book's own sRGB.
     ASSERT_EQ(BPColorBookGetColorSRGB(book, 0, srgb.values), 1);
-    BPConvertLab2sRGB(lab.values, expectedSRGB.values);
+    BPColorSpaceDescription fromLab, toSRGB;
+    BPColorSpaceDescriptionInit(&fromLab, 3);
+    BPColorSpaceDescriptionInit(&toSRGB, 24);
+    BPTransform* adapted = BPTransformCreate(&fromLab, &toSRGB, BPAdaptationFind("bradford"), nullptr, 0);
+    ASSERT_EQ(BPTransformApply(adapted, lab.values, expectedSRGB.values, 1), 1);
+    BPTransformDelete(adapted);
     ASSERT_EQ(BPColorBookGetColorLinearRGB(book, 0, linear.values), 1);
     const double decoded[3] = {0.0331048, 0.1328683, 0.0100228};
     for (int i = 0; i < 3; ++i) {
