@@ -3,17 +3,22 @@
 The color library of Pigmo Color Map, over libpigmo.so (ctypes, no compiled extension).
 
 Conversions (L* 0..100 against a D50 white, sRGB 0..255, hue in degrees, 36-band reflectance
-380..730 nm by 10 nm)::
+380..730 nm by 10 nm), adapted between CIELAB's D50 and sRGB's D65 white with Bradford so that grays
+stay gray (adapt="none" gives the C functions' unadapted numbers)::
 
     >>> import pigmo
     >>> pigmo.lab_to_srgb((50, 0, 0))
-    (128.203525349172, 117.56399625828564, 102.03851396073598)
+    (118.91566541545292, 118.91566541545292, 118.91566541545292)
     >>> pigmo.srgb_to_lab([(255, 255, 255), (0, 0, 0)])
-    [(100.0, -2.382857620387202, -19.37365015457928), (0.0, 0.0, 0.0)]
+    [(100.0, 0.0, 0.0), (0.0, 0.0, 0.0)]
 
 lab_to_srgb, srgb_to_lab, lab_to_linear_rgb, linear_rgb_to_lab, lab_to_lch, lch_to_lab,
 spectrum_to_lab and spectrum_to_linear_rgb take one color, a list of colors, or a numpy array of
 shape (N, 3) (N, 36 for spectra) that is converted in one call.
+
+    convert(colors, "xyz", "ciecam02-jch", white=..., to_viewing=...)   any pair the engine converts,
+                                               with the options of pigmo translate as keywords
+    Transform("lab", "srgb", adapt="bradford") the same, made once and applied many times
 
 Color science:
     delta_e(lab1, lab2, method="ciede2000")   also "cie94", "cmc", "cie76"; numpy arrays too
@@ -37,6 +42,8 @@ where it looked.
 from .books import BookColor, ColorBook, ColorBookError, Palette, html_color, palettes
 from .catalogue import Centroid, centroid, dominant_colors, harmony, nearest_centroid
 from .conversions import (
+    Transform,
+    convert,
     delta_e,
     lab_to_lch,
     lab_to_linear_rgb,
@@ -54,7 +61,9 @@ __all__ = [
     "ColorBook",
     "ColorBookError",
     "Palette",
+    "Transform",
     "centroid",
+    "convert",
     "delta_e",
     "dominant_colors",
     "harmony",

@@ -59,20 +59,45 @@ _SIGNATURES: dict[str, tuple[object, list[object]]] = {
     "BPPaletteListIsUser": (_int, [_list_p, _int]),
 }
 
-# The one-color conversions and their array forms share one shape: (in, out) and (in, out, count).
-CONVERSIONS = (
-    "BPConvert36BandSpectral2LabD502",
-    "BPConvert36BandSpectral2LinearsRGB",
-    "BPConvertsRGB2Lab",
-    "BPConvertLab2sRGB",
-    "BPConvertsLinearRGB2Lab",
-    "BPConvertLab2LinearsRGB",
-    "BPConvertLCh2Lab",
-    "BPConvertLab2LCh",
+class Description(ctypes.Structure):
+    """BPColorSpaceDescription: one color space as the engine describes it."""
+
+    _fields_ = [
+        ("code", _int),
+        ("white", ctypes.c_double * 3),
+        ("observer", _int),
+        ("observerAge", ctypes.c_double),
+        ("fieldSize", ctypes.c_double),
+        ("illuminant", _int),
+        ("temperature", ctypes.c_double),
+        ("wavelengthStart", ctypes.c_double),
+        ("wavelengthEnd", ctypes.c_double),
+        ("wavelengthStep", ctypes.c_double),
+        ("weighting", _int),
+        ("emissive", _int),
+        ("viewing", ctypes.c_double * 6),
+        ("rangeCount", _int),
+        ("rangeMinimum", _double_p),
+        ("rangeMaximum", _double_p),
+    ]
+
+
+_description_p = ctypes.POINTER(Description)
+_transform_p = ctypes.c_void_p
+_SIGNATURES.update(
+    {
+        "BPColorSpaceDescriptionInit": (_int, [_description_p, _int]),
+        "BPColorSpaceFind": (_int, [_char_p]),
+        "BPIlluminantFind": (_int, [_char_p, ctypes.POINTER(_int), _double_p]),
+        "BPAdaptationFind": (_int, [_char_p]),
+        "BPViewingPreset": (_int, [_int, _double_p]),
+        "BPTransformCreate": (_transform_p, [_description_p, _description_p, _int, ctypes.c_char_p, _size]),
+        "BPTransformDelete": (None, [_transform_p]),
+        "BPTransformGetInputChannels": (_int, [_transform_p]),
+        "BPTransformGetOutputChannels": (_int, [_transform_p]),
+        "BPTransformApply": (_int, [_transform_p, _double_p, _double_p, _size]),
+    }
 )
-for _name in CONVERSIONS:
-    _SIGNATURES[_name] = (_int, [_double_p, _double_p])
-    _SIGNATURES[_name + "Array"] = (_int, [_double_p, _double_p, _size])
 
 LIBRARY_NAME = "libpigmo.so"
 

@@ -64,5 +64,5 @@ got=$(cd "$work" && env -u PIGMO_LIBRARY PYTHONPATH="$prefix/lib/python3/dist-pa
   ASAN_OPTIONS=detect_leaks=0 /usr/bin/python3 -c \
   'import pigmo; print(*(f"{v:.2f}" for v in pigmo.lab_to_srgb((50, 0, 0))), pigmo.palettes()[0].name)') \
   || fail "the installed Python package does not import"
-[ "$got" = "128.20 117.56 102.04 ISCC-NBS Centroid Colors" ] || fail "the installed Python package printed '$got'"
+[ "$got" = "118.92 118.92 118.92 ISCC-NBS Centroid Colors" ] || fail "the installed Python package printed '$got'"
 echo "installed copy: pkg-config and find_package builds work, palettes found from the installation, Python package loads"

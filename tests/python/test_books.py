@@ -21,7 +21,7 @@ def test_the_centroid_book_carries_the_catalogue(palette_dir):
     assert (first.name, first.category, first.tags) == ("Vivid Pink", "Red/Pink", ("vivid", "pink", "centroid 1"))
     assert first.lab == pytest.approx(pigmo.centroid(1).lab, abs=1e-5)
     assert first.srgb == pytest.approx(pigmo.lab_to_srgb(first.lab), abs=1e-4)
-    assert first.html == pigmo.html_color(first.srgb) == "#FFB2A0"
+    assert first.html == pigmo.html_color(first.srgb) == "#FCB4BA"
     assert first.reflectance == ()
     for color in colors:
         index = int(color.tags[-1].split()[1])
@@ -35,7 +35,9 @@ def test_spectral_book_colors_derive_from_their_curves(palette_dir):
     assert curves.shape == (15, 36)
     # Values are kept as 32-bit floats in the record.
     assert numpy.allclose(pigmo.spectrum_to_lab(curves), [color.lab for color in book], atol=1e-4)
-    assert numpy.allclose(pigmo.spectrum_to_linear_rgb(curves) * 255, [c.linear_rgb for c in book], atol=1e-5)
+    # What renders is what the swatch shows: the curve's color, clamped to the sRGB gamut.
+    rendered = numpy.clip(pigmo.spectrum_to_linear_rgb(curves), 0, 1)
+    assert numpy.allclose(rendered, [c.linear_rgb for c in book], atol=1e-5)
 
 
 @pytest.mark.parametrize(

@@ -8,18 +8,17 @@ import pytest
 
 import pigmo
 
-# Published and reference values also checked by the C tests.
+# Reference values: adapted between D50 and D65 with Bradford by default, as the C functions without.
 CONVERSIONS = [
-    (pigmo.lab_to_srgb, (100, 0, 0), (255.0, 252.27, 220.85), 5e-3),
-    (pigmo.lab_to_srgb, (50, 0, 0), (128.20, 117.56, 102.04), 5e-3),
+    (pigmo.lab_to_srgb, (100, 0, 0), (255.0, 255.0, 255.0), 1e-9),
     (pigmo.lab_to_srgb, (0, 0, 0), (0, 0, 0), 1e-12),
-    (pigmo.srgb_to_lab, (255, 255, 255), (100.0, -2.3829, -19.3737), 5e-5),
-    (pigmo.linear_rgb_to_lab, (255, 255, 255), (100.0, -2.3829, -19.3737), 5e-5),
-    (pigmo.lab_to_linear_rgb, (100, 0, 0), (1.17600, 0.97581, 0.72195), 5e-6),
+    (pigmo.srgb_to_lab, (255, 255, 255), (100.0, 0.0, 0.0), 1e-3),
+    (pigmo.linear_rgb_to_lab, (255, 255, 255), (100.0, 0.0, 0.0), 1e-3),
+    (pigmo.lab_to_linear_rgb, (100, 0, 0), (1.0, 1.0, 1.0), 1e-4),
     (pigmo.lab_to_lch, (50, 0, -10), (50, 10, 270), 1e-12),
     (pigmo.lch_to_lab, (50, 10, 90), (50, 0, 10), 1e-12),
     (pigmo.spectrum_to_lab, [1.0] * 36, (100, 0, 0), 1e-9),
-    (pigmo.spectrum_to_linear_rgb, [1.0] * 36, (1 / 255,) * 3, 2e-5),
+    (pigmo.spectrum_to_linear_rgb, [1.0] * 36, (1.0, 1.0, 1.0), 1e-4),
 ]
 
 
@@ -28,6 +27,49 @@ def test_conversions_give_the_reference_values(convert, color, expected, toleran
     result = convert(color)
     assert isinstance(result, tuple)
     assert result == pytest.approx(expected, abs=tolerance)
+
+
+def test_grays_stay_gray_and_unadapted_numbers_stay_the_c_functions():
+    for lightness in (5, 50, 95):
+        red, green, blue = pigmo.lab_to_srgb((lightness, 0, 0))
+        assert green == pytest.approx(red, abs=1e-3) and blue == pytest.approx(red, abs=1e-3)
+    assert pigmo.lab_to_srgb((50, 0, 0), adapt="none") == pytest.approx((128.2035, 117.5640, 102.0385), abs=5e-4)
+    assert pigmo.srgb_to_lab((255, 255, 255), adapt="none") == pytest.approx((100, -2.3829, -19.3737), abs=5e-5)
+
+
+def test_convert_takes_the_translate_options_and_arrays_equal_single_calls():
+    # The CIE 159 worked example of CIECAM02: the sample lies under the adopted white.
+    options = {"white": (0.9888, 0.9, 0.3203), "to_viewing": (18, 200, 0.69, 1, 1, 1)}
+    sample = (0.1931, 0.2393, 0.1014)
+    assert pigmo.convert(sample, "xyz", "ciecam02-jch", **options) == pytest.approx((48.0314, 38.7788, 191.0456), abs=5e-5)
+    transform = pigmo.Transform("xyz", "ciecam02-jch", **options)
+    rng = numpy.random.default_rng(7)
+    colors = rng.uniform(0.05, 0.9, (200, 3))
+    assert transform(colors).tolist() == [list(transform(tuple(c))) for c in colors]
+    assert pigmo.convert(colors, "lab", "xyz", from_illuminant="d65", adapt="none").shape == (200, 3)
+    wide = pigmo.convert(numpy.ones((2, 31)), "spectral", "lab", start=400, end=700, step=10)
+    assert wide[1] == pytest.approx((100, 0, 0), abs=1e-9)
+
+
+@pytest.mark.parametrize(
+    "call, error, words",
+    [
+        (lambda: pigmo.convert((1, 2, 3), "lab", "spectral"), ValueError, "spectral values come only from spectral"),
+        (lambda: pigmo.convert((1, 2, 3), "lab", "srgb", to_white=(1, 0, 1)), ValueError, "must be positive"),
+        (lambda: pigmo.convert((1, 2, 3), "lab", "hsv"), ValueError, "unknown color space 'hsv'"),
+        (lambda: pigmo.convert((1, 2, 3), "lab", "srgb", adapt="vonkries"), ValueError, "unknown method"),
+        (lambda: pigmo.convert((1, 2, 3), "lab", "srgb", colour=1), TypeError, "unknown options colour"),
+        (lambda: pigmo.convert((1, 2, 3), "lab", "xyz", illuminant="planckian"), ValueError, "needs a temperature"),
+        (lambda: pigmo.convert((1, 2, 3), "lab", "xyz", illuminant="d66"), ValueError, "unknown light 'd66'"),
+        (lambda: pigmo.convert((1, 2, 3), "lab", "srgb", white=(1, 1)), TypeError, "expected 3 numbers"),
+        (lambda: pigmo.lab_to_srgb([(1, 2, 3), (math.nan, 0, 0)]), ValueError, "row 1 [nan, 0.0, 0.0]"),
+        (lambda: pigmo.lab_to_lch(numpy.array([[1, 2, 3], [0, math.inf, 0]])), ValueError, "row 1"),
+    ],
+)
+def test_refused_conversions_say_why(call, error, words):
+    with pytest.raises(error) as raised:
+        call()
+    assert words in str(raised.value)
 
 
 CONVERTERS = sorted({c[0] for c in CONVERSIONS}, key=lambda f: f.__name__)
