@@ -1,6 +1,7 @@
 """Picking a book color into the active material: a "Pigmo Color" RGB node and the stored fields."""
 
 import bpy
+import mathutils
 
 from . import library
 
@@ -48,9 +49,10 @@ def _color_node(material: bpy.types.Material) -> bpy.types.ShaderNodeRGB:
 
 def apply_pick(material: bpy.types.Material, path: str, index: int, color) -> None:
     node = _color_node(material)
-    # The RGB node takes scene-linear Rec. 709 values, which share the primaries and white of linear
-    # sRGB, so the record's linear RGB goes in unchanged.
-    node.outputs[0].default_value = (*color.linear_rgb, 1.0)
+    # The record's linear RGB is linear sRGB, that is linear Rec. 709; the RGB node takes the scene's
+    # working space, which is Rec. 709 unless the scene says otherwise.
+    scene_linear = mathutils.Color(color.linear_rgb).from_rec709_linear_to_scene_linear()
+    node.outputs[0].default_value = (*scene_linear, 1.0)
     principled = _principled(material)
     if principled is not None and not principled.inputs["Base Color"].is_linked:
         material.node_tree.links.new(node.outputs[0], principled.inputs["Base Color"])
