@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "AtomicFile.h"
 #include "Json.h"
 #include "ParamBlock2.h"
 #include "RegularFile.h"
+#include "SafeFile.h"
 
 namespace Pigmo::Host {
 
@@ -482,7 +482,7 @@ void Scene::Save(const std::string& path) const {
     } catch (const Json::type_error&) {
         throw std::runtime_error("cannot save " + path + ": a text of the scene is not valid UTF-8");
     }
-    WriteFileAtomically(path, text);
+    Platform::WriteFileSafely(path, text);
 }
 
 }  // namespace Pigmo::Host

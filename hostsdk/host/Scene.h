@@ -39,8 +39,8 @@ public:
     Texmap& NewMap(Class_ID id);
     const std::vector<Texmap*>& Maps() const { return maps_; }
 
-    // Saves through a temporary file beside path, renamed into place; throws std::runtime_error
-    // naming path on any failure, and path is then as it was.
+    // Saves with Platform::WriteFileSafely; throws std::runtime_error naming path on any failure, and
+    // path is then as it was.
     void Save(const std::string& path) const;
 
 private:
