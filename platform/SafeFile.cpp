@@ -129,7 +129,10 @@ void WriteInPlace(const std::string& path, const Target& target, bool regular, s
 }
 
 std::string TemporaryPrefix(const std::string& name) {
-    return "." + name.substr(0, kMaxNameInTemporary) + std::string(kTemporaryMark);
+    std::string prefix = ".";
+    prefix.append(name, 0, kMaxNameInTemporary);
+    prefix.append(kTemporaryMark);
+    return prefix;
 }
 
 std::string TemporaryName(const std::string& prefix) {
