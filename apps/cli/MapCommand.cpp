@@ -60,13 +60,13 @@ private:
     Pigmo::Host::PluginLibrary library_;
 };
 
-// Prints the message boxes the plug-in showed since the last look, as "Pigmo Color Map: text";
-// returns how many there were.
+// Prints the message boxes the plug-in showed since the last look, as "Pigmo Color Map: text", each
+// distinct one once with how often it was shown; returns how many distinct ones there were.
 std::size_t ShowMessageBoxes() {
     const std::vector<Pigmo::Platform::ShownMessageBox> boxes = Pigmo::Platform::TakeMessageBoxes();
     std::fflush(stdout);
     for (const Pigmo::Platform::ShownMessageBox& box : boxes)
-        std::fprintf(stderr, "%s\n", Printable(box.caption + ": " + box.text).c_str());
+        std::fprintf(stderr, "%s\n", Printable(box.caption + ": " + box.CountedText()).c_str());
     return boxes.size();
 }
 

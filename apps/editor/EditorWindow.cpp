@@ -77,7 +77,7 @@ void EditorWindow::Run() {
     gtk_window_present(window_);
     // What the plug-in said while the scene loaded, then whatever it says from now on.
     const auto show = [this](const Pigmo::Platform::ShownMessageBox& box) {
-        ShowMessage(window_, box.caption, box.text);
+        ShowMessage(window_, box.caption, box.CountedText());
     };
     for (const Pigmo::Platform::ShownMessageBox& box : Pigmo::Platform::TakeMessageBoxes()) show(box);
     Pigmo::Platform::SetMessageBoxHandler([show](const Pigmo::Platform::ShownMessageBox& box) {
