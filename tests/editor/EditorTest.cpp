@@ -93,4 +93,106 @@ if command -v import >/dev/null; then import -window root "$DIR/screen.png"; fi
     EXPECT_EQ(saved["maps"][0]["parameters"]["2"]["value"], "TCS04");
 }
 
+// What a window manager sends when the user closes a window: WM_DELETE_WINDOW, through Xlib from
+// Python, as no window manager runs under Xvfb.
+constexpr const char* kCloseWindow = R"py(import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = int(sys.argv[1])
+event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+)py";
+
+struct CloseCase {
+    const char* name;
+    bool pick;           // click a swatch first, leaving a change unsaved
+    const char* close;   // "window" (as a window manager closes it) or "ctrl+q"
+    const char* answer;  // the key that answers the question, or "" when none must come
+    bool ends;           // the editor ends; otherwise it keeps its window
+    int savedPick;       // the pick in the scene file afterwards
+};
+
+class ClosingTheEditor : public TempFolder, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingTheEditor, AsksBeforeLosingAPick) {
+    for (const char* program : {"xvfb-run", "xdotool", "python3"})
+        if (!Installed(program))
+            GTEST_SKIP() << program << " is not installed, so the editor cannot be driven";
+    const CloseCase& c = GetParam();
+    const std::string scene = root_ + "/scene.json";
+    const RunResult made = RunPigmo("map new '" + scene + "' --book '" + kTestBook + "' --pick 0");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const POINT click = PaletteRow(scene, 3);
+    Write("close.py", kCloseWindow);
+
+    const std::string script = Write("drive.sh", R"sh(set -eu
+export GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+"$EDITOR" "$DIR/scene.json" >"$DIR/editor.out" 2>"$DIR/editor.err" &
+editor=$!
+trap 'kill $editor 2>/dev/null || true' EXIT
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^scene\.json - pigmo-editor$' | head -n 1)
+sleep 1
+xdotool mousemove --window "$window" "$X" "$Y"
+sleep 0.3
+if [ "$PICK" = 1 ]; then xdotool click 1; sleep 0.5; fi
+if [ "$CLOSE" = window ]; then python3 "$DIR/close.py" "$window"; else xdotool key ctrl+q; fi
+if [ -n "$ANSWER" ]; then
+  prompt=$(timeout 20 xdotool search --sync --onlyvisible --name '^Unsaved changes - pigmo-editor$' | head -n 1)
+  sleep 0.5
+  # Without a window manager the keyboard goes where the pointer is.
+  xdotool mousemove --window "$prompt" 10 10
+  sleep 0.3
+  xdotool key "$ANSWER"
+fi
+for i in $(seq 50); do kill -0 $editor 2>/dev/null || break; sleep 0.1; done
+if kill -0 $editor 2>/dev/null; then
+  echo running >"$DIR/state"
+  xdotool getwindowname "$window" >"$DIR/title"
+else
+  status=0
+  wait $editor || status=$?
+  echo "ended $status" >"$DIR/state"
+fi
+)sh");
+    const RunResult run = RunShell(
+        "EDITOR='" + kEditor + "' DIR='" + root_ + "' X=" + std::to_string(click.x) +
+        " Y=" + std::to_string(click.y) + " PICK=" + (c.pick ? "1" : "0") + " CLOSE=" + c.close +
+        " ANSWER='" + c.answer + "' timeout 180 xvfb-run -a -s '-screen 0 800x700x24' sh '" + script + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err << ReadWholeFile(root_ + "/editor.err");
+    EXPECT_EQ(ReadWholeFile(root_ + "/state"), c.ends ? "ended 0\n" : "running\n")
+        << ReadWholeFile(root_ + "/editor.err");
+    if (!c.ends) {
+        EXPECT_EQ(ReadWholeFile(root_ + "/title"), "*scene.json - pigmo-editor\n");
+    }
+    const nlohmann::json saved = nlohmann::json::parse(ReadWholeFile(scene));
+    EXPECT_EQ(saved["maps"][0]["parameters"]["1"]["value"], c.savedPick);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClosingTheEditor,
+    testing::Values(CloseCase{"NothingUnsavedClosesAtOnce", false, "window", "", true, 0},
+                    CloseCase{"SaveThenClose", true, "window", "Return", true, 3},
+                    CloseCase{"DiscardThenClose", true, "window", "alt+d", true, 0},
+                    CloseCase{"CancelKeepsTheWindow", true, "ctrl+q", "Escape", false, 0},
+                    CloseCase{"CtrlQAsksToo", true, "ctrl+q", "Return", true, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
