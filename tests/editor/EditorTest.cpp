@@ -50,18 +50,25 @@ POINT PaletteRow(const std::string& scene, int row) {
             palette.top + static_cast<LONG>((row + 0.5) * height / 7)};
 }
 
-class EditorUnderXvfb : public TempFolder {};
+// The editor on a scene of the test book with color 0 picked, in Xvfb, driven by a shell script: the
+// script's steps run once the window ($window) shows, with the pointer over palette row 3 ($X, $Y);
+// $DIR is the test's folder and $editor the editor's process.
+class EditorUnderXvfb : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        for (const char* program : {"xvfb-run", "xdotool", "python3"})
+            if (!Installed(program))
+                GTEST_SKIP() << program << " is not installed, so the editor cannot be driven";
+        const RunResult made = RunPigmo("map new '" + Scene() + "' --book '" + kTestBook + "' --pick 0");
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
+    std::string Scene() const { return root_ + "/scene.json"; }
 
-TEST_F(EditorUnderXvfb, ClickOnASwatchPicksItAndCtrlSSavesTheScene) {
-    for (const char* program : {"xvfb-run", "xdotool"})
-        if (!Installed(program))
-            GTEST_SKIP() << program << " is not installed, so the editor cannot be driven";
-    const std::string scene = root_ + "/scene.json";
-    const RunResult made = RunPigmo("map new '" + scene + "' --book '" + kTestBook + "' --pick 0");
-    ASSERT_EQ(made.exitCode, 0) << made.err;
-    const POINT click = PaletteRow(scene, 3);
-
-    const std::string script = Write("drive.sh", R"sh(set -eu
+    // Runs steps with the variables ("NAME=value ...") set; fails the test when the script fails.
+    void Drive(const std::string& steps, const std::string& variables = "") {
+        const POINT click = PaletteRow(Scene(), 3);
+        const std::string script = Write("drive.sh", R"sh(set -eu
 export GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none
 # GTK keeps its allocations until the process ends; the host's code is checked by the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -72,7 +79,20 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^scene\.json - p
 sleep 1
 xdotool mousemove --window "$window" "$X" "$Y"
 sleep 0.3
-xdotool click 1
+)sh" + steps);
+        const RunResult run =
+            RunShell("EDITOR='" + kEditor + "' DIR='" + root_ + "' X=" + std::to_string(click.x) +
+                     " Y=" + std::to_string(click.y) + " " + variables +
+                     " timeout 180 xvfb-run -a -s '-screen 0 800x700x24' sh '" + script + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.err << ReadWholeFile(root_ + "/editor.err");
+    }
+    nlohmann::json Saved() const {
+        return nlohmann::json::parse(ReadWholeFile(Scene()))["maps"][0]["parameters"];
+    }
+};
+
+TEST_F(EditorUnderXvfb, ClickOnASwatchPicksItAndCtrlSSavesTheScene) {
+    Drive(R"sh(xdotool click 1
 sleep 0.5
 xdotool getwindowname "$window" >"$DIR/title-after-click"
 xdotool key ctrl+s
@@ -82,15 +102,10 @@ done
 xdotool getwindowname "$window" >"$DIR/title-after-save"
 if command -v import >/dev/null; then import -window root "$DIR/screen.png"; fi
 )sh");
-    const RunResult run = RunShell("EDITOR='" + kEditor + "' DIR='" + root_ +
-                                   "' X=" + std::to_string(click.x) + " Y=" + std::to_string(click.y) +
-                                   " timeout 180 xvfb-run -a -s '-screen 0 800x700x24' sh '" + script + "'");
-    ASSERT_EQ(run.exitCode, 0) << run.err << ReadWholeFile(root_ + "/editor.err");
     EXPECT_EQ(ReadWholeFile(root_ + "/title-after-click"), "*scene.json - pigmo-editor\n");
     EXPECT_EQ(ReadWholeFile(root_ + "/title-after-save"), "scene.json - pigmo-editor\n");
-    const nlohmann::json saved = nlohmann::json::parse(ReadWholeFile(scene));
-    EXPECT_EQ(saved["maps"][0]["parameters"]["1"]["value"], 3);
-    EXPECT_EQ(saved["maps"][0]["parameters"]["2"]["value"], "TCS04");
+    EXPECT_EQ(Saved()["1"]["value"], 3);
+    EXPECT_EQ(Saved()["2"]["value"], "TCS04");
 }
 
 // What a window manager sends when the user closes a window: WM_DELETE_WINDOW, through Xlib from
@@ -129,30 +144,12 @@ struct CloseCase {
     int savedPick;       // the pick in the scene file afterwards
 };
 
-class ClosingTheEditor : public TempFolder, public testing::WithParamInterface<CloseCase> {};
+class ClosingTheEditor : public EditorUnderXvfb, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ClosingTheEditor, AsksBeforeLosingAPick) {
-    for (const char* program : {"xvfb-run", "xdotool", "python3"})
-        if (!Installed(program))
-            GTEST_SKIP() << program << " is not installed, so the editor cannot be driven";
     const CloseCase& c = GetParam();
-    const std::string scene = root_ + "/scene.json";
-    const RunResult made = RunPigmo("map new '" + scene + "' --book '" + kTestBook + "' --pick 0");
-    ASSERT_EQ(made.exitCode, 0) << made.err;
-    const POINT click = PaletteRow(scene, 3);
     Write("close.py", kCloseWindow);
-
-    const std::string script = Write("drive.sh", R"sh(set -eu
-export GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$EDITOR" "$DIR/scene.json" >"$DIR/editor.out" 2>"$DIR/editor.err" &
-editor=$!
-trap 'kill $editor 2>/dev/null || true' EXIT
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^scene\.json - pigmo-editor$' | head -n 1)
-sleep 1
-xdotool mousemove --window "$window" "$X" "$Y"
-sleep 0.3
-if [ "$PICK" = 1 ]; then xdotool click 1; sleep 0.5; fi
+    Drive(R"sh(if [ "$PICK" = 1 ]; then xdotool click 1; sleep 0.5; fi
 if [ "$CLOSE" = window ]; then python3 "$DIR/close.py" "$window"; else xdotool key ctrl+q; fi
 if [ -n "$ANSWER" ]; then
   prompt=$(timeout 20 xdotool search --sync --onlyvisible --name '^Unsaved changes - pigmo-editor$' | head -n 1)
@@ -171,19 +168,14 @@ else
   wait $editor || status=$?
   echo "ended $status" >"$DIR/state"
 fi
-)sh");
-    const RunResult run = RunShell(
-        "EDITOR='" + kEditor + "' DIR='" + root_ + "' X=" + std::to_string(click.x) +
-        " Y=" + std::to_string(click.y) + " PICK=" + (c.pick ? "1" : "0") + " CLOSE=" + c.close +
-        " ANSWER='" + c.answer + "' timeout 180 xvfb-run -a -s '-screen 0 800x700x24' sh '" + script + "'");
-    ASSERT_EQ(run.exitCode, 0) << run.err << ReadWholeFile(root_ + "/editor.err");
+)sh",
+          std::string("PICK=") + (c.pick ? "1" : "0") + " CLOSE=" + c.close + " ANSWER='" + c.answer + "'");
     EXPECT_EQ(ReadWholeFile(root_ + "/state"), c.ends ? "ended 0\n" : "running\n")
         << ReadWholeFile(root_ + "/editor.err");
     if (!c.ends) {
         EXPECT_EQ(ReadWholeFile(root_ + "/title"), "*scene.json - pigmo-editor\n");
     }
-    const nlohmann::json saved = nlohmann::json::parse(ReadWholeFile(scene));
-    EXPECT_EQ(saved["maps"][0]["parameters"]["1"]["value"], c.savedPick);
+    EXPECT_EQ(Saved()["1"]["value"], c.savedPick);
 }
 
 INSTANTIATE_TEST_SUITE_P(
