@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 
@@ -41,7 +43,16 @@ EngineSetup SpectralToLinearSRGB() {
             AdaptationMethod::XYZScaling};
 }
 
+// Every conversion gives three values a color.
+constexpr size_t kOutputWidth = 3;
+
+bool AllFinite(const double* values, size_t count) {
+    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+}
+
 // Engines keep scratch buffers, so each thread translates on its own engine, built on its first call.
+// A result that is not finite (from NaN or infinite input, or from finite input beyond what a double
+// holds) is a failed conversion like any other: status 1.
 class ThreadEngine {
 public:
     explicit ThreadEngine(const EngineSetup& setup) {
@@ -50,32 +61,46 @@ public:
         translator_.SetDestination(setup.destination);
     }
 
-    int Translate(const double* in, double* out, size_t count) {
-        int32_t status = 1;
-        if (in != nullptr && out != nullptr) {
-            status = translator_.TranslateArray(in, out, count);
-            if (status == 0) return 1;
-        }
-        std::printf("translate status: %d\n", static_cast<int>(status));
-        return 0;
+    // One color: the output is written only on success, and may be the input itself.
+    int32_t TranslateOne(const double* in, double* out) {
+        double result[kOutputWidth];
+        int32_t status = translator_.TranslateArray(in, result, 1);
+        if (status == 0 && !AllFinite(result, kOutputWidth)) status = 1;
+        if (status == 0) std::copy_n(result, kOutputWidth, out);
+        return status;
+    }
+
+    // Every color is converted; one whose result is not finite keeps that result, so a caller can find
+    // it, and fails the call.
+    int32_t TranslateMany(const double* in, double* out, size_t count) {
+        int32_t status = translator_.TranslateArray(in, out, count);
+        if (status == 0 && !AllFinite(out, count * kOutputWidth)) status = 1;
+        return status;
     }
 
 private:
     cColorTranslator translator_;
 };
 
+// One color, written only on success, or an array, every color written.
+enum class Form { One, Array };
+
 // One shared, immutable setup per function (thread-safe static initialisation), one engine per thread.
-template <EngineSetup (*MakeSetup)()>
+template <EngineSetup (*MakeSetup)(), Form form>
 int Convert(const double* in, double* out, size_t count) noexcept {
+    int32_t status = 1;
     try {
         static const EngineSetup setup = MakeSetup();
         thread_local ThreadEngine engine(setup);
-        return engine.Translate(in, out, count);
+        if (in != nullptr && out != nullptr)
+            status =
+                form == Form::Array ? engine.TranslateMany(in, out, count) : engine.TranslateOne(in, out);
     } catch (...) {
         // Only building the engine allocates; without memory the call fails and the next one retries.
-        std::printf("translate status: %d\n", 1);
-        return 0;
     }
+    if (status == 0) return 1;
+    std::printf("translate status: %d\n", static_cast<int>(status));
+    return 0;
 }
 
 constexpr auto kSRGBToLab = &AtD50<SRGB, Lab>;
@@ -90,53 +115,53 @@ constexpr auto kLabToLch = &AtD50<Lab, Lch>;
 extern "C" {
 
 int BPConvert36BandSpectral2LabD502(const double* in, double* out) {
-    return Convert<SpectralToLabD50>(in, out, 1);
+    return Convert<SpectralToLabD50, Form::One>(in, out, 1);
 }
 int BPConvert36BandSpectral2LinearsRGB(const double* in, double* out) {
-    return Convert<SpectralToLinearSRGB>(in, out, 1);
+    return Convert<SpectralToLinearSRGB, Form::One>(in, out, 1);
 }
 int BPConvertsRGB2Lab(const double* in, double* out) {
-    return Convert<kSRGBToLab>(in, out, 1);
+    return Convert<kSRGBToLab, Form::One>(in, out, 1);
 }
 int BPConvertLab2sRGB(const double* in, double* out) {
-    return Convert<kLabToSRGB>(in, out, 1);
+    return Convert<kLabToSRGB, Form::One>(in, out, 1);
 }
 int BPConvertsLinearRGB2Lab(const double* in, double* out) {
-    return Convert<kLinearSRGBToLab>(in, out, 1);
+    return Convert<kLinearSRGBToLab, Form::One>(in, out, 1);
 }
 int BPConvertLab2LinearsRGB(const double* in, double* out) {
-    return Convert<kLabToLinearSRGB>(in, out, 1);
+    return Convert<kLabToLinearSRGB, Form::One>(in, out, 1);
 }
 int BPConvertLCh2Lab(const double* in, double* out) {
-    return Convert<kLchToLab>(in, out, 1);
+    return Convert<kLchToLab, Form::One>(in, out, 1);
 }
 int BPConvertLab2LCh(const double* in, double* out) {
-    return Convert<kLabToLch>(in, out, 1);
+    return Convert<kLabToLch, Form::One>(in, out, 1);
 }
 
 int BPConvert36BandSpectral2LabD502Array(const double* in, double* out, size_t count) {
-    return Convert<SpectralToLabD50>(in, out, count);
+    return Convert<SpectralToLabD50, Form::Array>(in, out, count);
 }
 int BPConvert36BandSpectral2LinearsRGBArray(const double* in, double* out, size_t count) {
-    return Convert<SpectralToLinearSRGB>(in, out, count);
+    return Convert<SpectralToLinearSRGB, Form::Array>(in, out, count);
 }
 int BPConvertsRGB2LabArray(const double* in, double* out, size_t count) {
-    return Convert<kSRGBToLab>(in, out, count);
+    return Convert<kSRGBToLab, Form::Array>(in, out, count);
 }
 int BPConvertLab2sRGBArray(const double* in, double* out, size_t count) {
-    return Convert<kLabToSRGB>(in, out, count);
+    return Convert<kLabToSRGB, Form::Array>(in, out, count);
 }
 int BPConvertsLinearRGB2LabArray(const double* in, double* out, size_t count) {
-    return Convert<kLinearSRGBToLab>(in, out, count);
+    return Convert<kLinearSRGBToLab, Form::Array>(in, out, count);
 }
 int BPConvertLab2LinearsRGBArray(const double* in, double* out, size_t count) {
-    return Convert<kLabToLinearSRGB>(in, out, count);
+    return Convert<kLabToLinearSRGB, Form::Array>(in, out, count);
 }
 int BPConvertLCh2LabArray(const double* in, double* out, size_t count) {
-    return Convert<kLchToLab>(in, out, count);
+    return Convert<kLchToLab, Form::Array>(in, out, count);
 }
 int BPConvertLab2LChArray(const double* in, double* out, size_t count) {
-    return Convert<kLabToLch>(in, out, count);
+    return Convert<kLabToLch, Form::Array>(in, out, count);
 }
 
 }  // extern "C"

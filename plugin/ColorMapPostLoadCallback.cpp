@@ -6,9 +6,9 @@ namespace Pigmo::ColorMap {
 
 void ColorMapPostLoadCallback::proc(ILoad*) {
     // The picked color itself came with the scene; only the book is read again.
-    if (map_->GetParamBlock(0)->GetStr(colorBookFilePath) != nullptr) map_->ReloadColorBook();
-    const int selected = map_->GetSelectedIndex();
-    if (selected != -1) map_->SetScrollPosition(selected);
+    const bool bookWhole =
+        map_->GetParamBlock(0)->GetStr(colorBookFilePath) == nullptr || map_->ReloadColorBook();
+    map_->CheckLoadedPick(bookWhole);
     delete this;
 }
 

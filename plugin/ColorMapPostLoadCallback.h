@@ -6,7 +6,7 @@ namespace Pigmo::ColorMap {
 
 class Map;
 
-// Reads a loaded map's book once the whole scene is in, and scrolls its palette to the pick.
+// Reads a loaded map's book once the whole scene is in, and checks the pick against it.
 class ColorMapPostLoadCallback final : public PostLoadCallback {
 public:
     explicit ColorMapPostLoadCallback(Map* map) : map_(map) {}

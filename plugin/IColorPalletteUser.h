@@ -10,7 +10,7 @@ class IColorPalletteUser {
 public:
     virtual unsigned int GetColorCount() = 0;
     // The color at index, valid until the owner's colors change; index must be below the count.
-    virtual IColorInformation* GetColor(unsigned int index) = 0;
+    virtual const IColorInformation* GetColor(unsigned int index) = 0;
     // Picks a color; -1 clears the pick.
     virtual void SelectColor(int index) = 0;
     virtual int GetSelectedIndex() = 0;

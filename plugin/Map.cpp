@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
-#include "ColorBookReader.h"
 #include "ColorMapPostLoadCallback.h"
 #include "MapAssetAccessor.h"
 #include "MapDlgProc.h"
@@ -143,8 +143,8 @@ RefTargetHandle Map::Clone(RemapDir& remap) {
     clone->ReplaceReference(0, remap.CloneRef(pblock_));
     clone->valid_.SetEmpty();
     BaseClone(this, clone, remap);
-    // The records come along, so the clone needs no second read of the book.
-    clone->records_ = records_;
+    // The book comes along, so the clone needs no second read of it.
+    clone->book_ = book_;
     return clone;
 }
 
@@ -207,13 +207,18 @@ void Map::TranslateParameters(imrTranslation&, imrShader* shader, TimeValue, Int
     }
 }
 
-IColorInformation* Map::GetColor(unsigned int index) {
-    return index < records_.size() ? &records_[index] : nullptr;
+const std::vector<ColorInformation>& Map::Records() const {
+    static const std::vector<ColorInformation> none;
+    return book_ ? book_->records : none;
+}
+
+const IColorInformation* Map::GetColor(unsigned int index) {
+    return index < Records().size() ? &Records()[index] : nullptr;
 }
 
 void Map::SelectColor(int index) {
     // An index beyond the book would copy a color that is not there.
-    if (index < -1 || (index >= 0 && static_cast<std::size_t>(index) >= records_.size())) return;
+    if (index < -1 || (index >= 0 && static_cast<std::size_t>(index) >= Records().size())) return;
     pblock_->SetValue(selectedColorIndex, 0, index);
     if (index == -1) {
         for (const ParamID id : {currentColorName, currentColorCategory, currentColorSRGB,
@@ -223,7 +228,7 @@ void Map::SelectColor(int index) {
         pblock_->SetCount(currentTags, 0);
         scrollPosition_ = 0;
     } else {
-        const ColorInformation& color = records_[static_cast<std::size_t>(index)];
+        const ColorInformation& color = Records()[static_cast<std::size_t>(index)];
         const auto triple = [](const float* v) { return Point3(v[0], v[1], v[2]); };
         pblock_->SetValue(currentColorName, 0, color.GetName());
         pblock_->SetValue(currentColorCategory, 0, color.GetCategory());
@@ -246,28 +251,44 @@ int Map::GetSelectedIndex() {
     return pblock_->GetInt(selectedColorIndex);
 }
 
-void Map::ReloadColorBook() {
-    records_.clear();
+bool Map::ReloadColorBook() {
+    book_.reset();
     const MCHAR* path = pblock_->GetStr(colorBookFilePath);
-    if (path == nullptr || path[0] == 0) return;
+    if (path == nullptr || path[0] == 0) return true;
     const char* error = nullptr;
-    bool loaded = false;
     try {
-        loaded = LoadColorBook(path, records_, &error);
+        book_ = ReadSharedBook(path);
+        if (book_->whole) return true;
+        error = book_->error.c_str();
     } catch (const std::bad_alloc&) {
         // Nothing may leave a host call by exception; what was read is let go.
-        records_.clear();
-        records_.shrink_to_fit();
         error = "Out of memory while reading the ColorBook file";
     }
-    if (!loaded)
-        MessageBoxA(GetCOREInterface()->GetMAXHWnd(), error != nullptr ? error : "", kMessageCaption, MB_OK);
+    MessageBoxA(GetCOREInterface()->GetMAXHWnd(), error, kMessageCaption, MB_OK);
+    return false;
+}
+
+void Map::CheckLoadedPick(bool bookWhole) {
+    const int selected = GetSelectedIndex();
+    const std::size_t count = Records().size();
+    // A book that could not be read may come back, so an index past its end is kept then.
+    if (selected >= -1 && (selected == -1 || !bookWhole || static_cast<std::size_t>(selected) < count)) {
+        if (selected != -1) scrollPosition_ = selected;
+        return;
+    }
+    pblock_->SetValue(selectedColorIndex, 0, -1);
+    const std::string text = "Scene '" + std::string(GetCOREInterface()->GetCurFilePath().data()) + "', " +
+                             MtlBase::GetName().data() + ": the selected color " + std::to_string(selected) +
+                             " is not in the book (" + std::to_string(count) +
+                             (count == 1 ? " color" : " colors") +
+                             "); the pick is cleared and the map keeps its color";
+    MessageBoxA(GetCOREInterface()->GetMAXHWnd(), text.c_str(), kMessageCaption, MB_OK);
 }
 
 void Map::SetColorBookPath(const char* path) {
     // The parameter's change notification reads the book and refreshes the rollout.
     pblock_->SetValue(colorBookFilePath, 0, path);
-    if (!records_.empty()) SelectColor(0);
+    if (!Records().empty()) SelectColor(0);
 }
 
 RefResult Map::NotifyRefChanged(Interval, RefTargetHandle target, PartID&, RefMessage message) {

@@ -2,12 +2,13 @@
 
 #include <max.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "ColorInformation.h"
 #include "Descriptor.h"
 #include "IColorPalletteUser.h"
+#include "SharedBook.h"
 
 namespace Pigmo::ColorMap {
 
@@ -65,8 +66,8 @@ public:
                              Interval& valid) override;
 
     // The book, the pick and the scroll position, for the palette control.
-    unsigned int GetColorCount() override { return static_cast<unsigned int>(records_.size()); }
-    IColorInformation* GetColor(unsigned int index) override;
+    unsigned int GetColorCount() override { return static_cast<unsigned int>(Records().size()); }
+    const IColorInformation* GetColor(unsigned int index) override;
     void SelectColor(int index) override;
     int GetSelectedIndex() override;
     int SetScrollPosition(int index) override { return scrollPosition_ = index; }
@@ -84,8 +85,13 @@ public:
     const char* GetTag(unsigned int index) const override;
     int GetTagCount() const override;
 
-    // Reads the book parameter 0 names; a book that cannot be read is reported in a message box.
-    void ReloadColorBook();
+    // Reads the book parameter 0 names (maps naming the same unchanged file share one reading); a
+    // book that cannot be read is reported in a message box. True when the whole book was read or
+    // there is none.
+    bool ReloadColorBook();
+    // Once a scene is loaded and the book read: a picked index the book cannot hold is dropped, with
+    // a warning naming the scene, and the color itself stays; else the palette scrolls to the pick.
+    void CheckLoadedPick(bool bookWhole);
     // Takes another book, as the editor's palette list does, and picks its first color.
     void SetColorBookPath(const char* path);
     // The full paths behind the editor's palette list, in list order.
@@ -99,6 +105,7 @@ private:
                                RefMessage message) override;
     void DiscardTexHandle();
     Point3 CurrentLinearRGB();
+    const std::vector<ColorInformation>& Records() const;
 
     Descriptor* descriptor_;
     IParamBlock2* pblock_ = nullptr;
@@ -106,7 +113,7 @@ private:
     Interval texHandleValid_;
     Interval valid_;
     std::vector<std::string> palettePaths_;
-    std::vector<ColorInformation> records_;
+    std::shared_ptr<const SharedBook> book_;
     int scrollPosition_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "PaletteControl.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -129,10 +130,11 @@ void Paint(HWND window, IColorPalletteUser& owner) {
         SelectObject(dc, textPen);
         const RECT& swatches = a.swatchesDrawn;
         Rectangle(dc, swatches.left, swatches.top, swatches.right, c.bottom - 2);
-        const int first = std::max(scroll, 0);
-        const int last = std::min(first + kRows, static_cast<int>(count));
+        // Wide enough that no scroll position overflows.
+        const long long first = std::max(scroll, 0);
+        const long long last = std::min<long long>(first + kRows, count);
         const double rowHeight = (swatches.bottom - c.top - 3) / static_cast<double>(kRows);
-        for (int i = first; i < last; ++i) {
+        for (long long i = first; i < last; ++i) {
             const IColorInformation& color = *owner.GetColor(static_cast<unsigned int>(i));
             const int t = static_cast<int>((i - first) * rowHeight);
             RECT swatch;
@@ -166,23 +168,28 @@ void Paint(HWND window, IColorPalletteUser& owner) {
     EndPaint(window, &paint);
 }
 
+// index within 0 .. count - 1, computed wide so that no owner's scroll position or count overflows.
+int IndexWithin(double index, unsigned int count) {
+    const double highest = std::min<double>(count - 1.0, INT_MAX);
+    return static_cast<int>(std::clamp(std::trunc(index), 0.0, highest));
+}
+
 void ScrollTo(HWND window, IColorPalletteUser& owner, int x, int y) {
     const Areas a = AreasOf(window);
     if (!Inside(a.stripHit, x, y)) return;
-    const int count = static_cast<int>(owner.GetColorCount());
+    const unsigned int count = owner.GetColorCount();
     const double height = a.client.bottom - a.client.top;
-    const int position = static_cast<int>(count * (y - a.client.top) / height);
-    owner.SetScrollPosition(std::clamp(position, 0, count - 1));
+    owner.SetScrollPosition(IndexWithin(static_cast<double>(count) * (y - a.client.top) / height, count));
     InvalidateRect(window, nullptr, FALSE);
 }
 
 void PickAt(HWND window, IColorPalletteUser& owner, int x, int y) {
     const Areas a = AreasOf(window);
     if (!Inside(a.swatchesHit, x, y)) return;
-    const int count = static_cast<int>(owner.GetColorCount());
+    const unsigned int count = owner.GetColorCount();
     const double height = a.client.bottom - a.client.top;
-    const int index = owner.GetScrollPosition() + static_cast<int>(kRows * (y - a.client.top) / height);
-    owner.SelectColor(std::clamp(index, 0, count - 1));
+    const int row = static_cast<int>(kRows * (y - a.client.top) / height);
+    owner.SelectColor(IndexWithin(static_cast<double>(owner.GetScrollPosition()) + row, count));
     InvalidateRect(window, nullptr, FALSE);
 }
 

@@ -45,7 +45,9 @@ void RunHarmony(const HarmonyArguments& arguments) {
         status = found->second(lab, out[0], out[1]);
         count = 2;
     }
-    if (status != 1) throw std::runtime_error("the color could not be converted");
+    // The conversions fail only where a result is not finite.
+    if (status != 1)
+        throw std::runtime_error("the result is not a finite number (the color is too large to convert)");
     RequireFinite(out[0], 3 * static_cast<size_t>(count));
     if (arguments.json) {
         nlohmann::ordered_json companions = nlohmann::ordered_json::array();

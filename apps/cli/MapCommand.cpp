@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "Commands.h"
 #include "Descriptor.h"
 #include "IColorPalletteUser.h"
@@ -21,6 +20,7 @@
 #include "PluginLibrary.h"
 #include "Png.h"
 #include "Render.h"
+#include "SafeFile.h"
 #include "Scene.h"
 #include "ShaderCreation.h"
 #include "ValueLines.h"
@@ -60,13 +60,13 @@ private:
     Pigmo::Host::PluginLibrary library_;
 };
 
-// Prints the message boxes the plug-in showed since the last look, as "Pigmo Color Map: text";
-// returns how many there were.
+// Prints the message boxes the plug-in showed since the last look, as "Pigmo Color Map: text", each
+// distinct one once with how often it was shown; returns how many distinct ones there were.
 std::size_t ShowMessageBoxes() {
     const std::vector<Pigmo::Platform::ShownMessageBox> boxes = Pigmo::Platform::TakeMessageBoxes();
     std::fflush(stdout);
     for (const Pigmo::Platform::ShownMessageBox& box : boxes)
-        std::fprintf(stderr, "%s\n", Printable(box.caption + ": " + box.text).c_str());
+        std::fprintf(stderr, "%s\n", Printable(box.caption + ": " + box.CountedText()).c_str());
     return boxes.size();
 }
 
@@ -221,7 +221,7 @@ void RunRender(const MapArguments& arguments) {
     Texmap& map = FirstMap(scene, arguments.scene);
     const Pigmo::Host::Image image = arguments.sphere ? Pigmo::Host::RenderSphere(map, arguments.size)
                                                       : Pigmo::Host::RenderFlat(map, arguments.size);
-    Pigmo::Host::WriteFileAtomically(arguments.output, Pigmo::Host::EncodePng(image));
+    Pigmo::Platform::WriteFileSafely(arguments.output, Pigmo::Host::EncodePng(image));
 }
 
 void RunViewport(const MapArguments& arguments) {
@@ -233,7 +233,7 @@ void RunViewport(const MapArguments& arguments) {
     const std::unique_ptr<BITMAPINFO, void (*)(void*)> dib(map.GetVPDisplayDIB(0, viewport, valid),
                                                            std::free);
     if (!dib) throw std::runtime_error("the map made no viewport image");
-    Pigmo::Host::WriteFileAtomically(arguments.output,
+    Pigmo::Platform::WriteFileSafely(arguments.output,
                                      Pigmo::Host::EncodePng16(dib->bmiHeader.biWidth, dib->bmiHeader.biHeight,
                                                               Pigmo::Host::DIBPixels(dib.get())));
 }
@@ -282,7 +282,7 @@ void RunRollout(const MapArguments& arguments) {
     editor.Open(map);
     const Pigmo::Host::Image image = editor.Snapshot(arguments.scale);
     ShowMessageBoxes();
-    Pigmo::Host::WriteFileAtomically(arguments.output, Pigmo::Host::EncodePng(image));
+    Pigmo::Platform::WriteFileSafely(arguments.output, Pigmo::Host::EncodePng(image));
 }
 
 // One "pigmo map" subcommand: its name in messages, its options and its work.

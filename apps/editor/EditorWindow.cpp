@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ClosePrompt.h"
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "MessageBox.h"
@@ -49,6 +50,10 @@ EditorWindow::EditorWindow(Pigmo::Host::Scene& scene, std::string path)
         GTK_SHORTCUT_CONTROLLER(shortcuts),
         gtk_shortcut_new(gtk_shortcut_trigger_parse_string("<Control>s"),
                          gtk_callback_action_new(SaveShortcut, this, nullptr)));
+    gtk_shortcut_controller_add_shortcut(
+        GTK_SHORTCUT_CONTROLLER(shortcuts),
+        gtk_shortcut_new(gtk_shortcut_trigger_parse_string("<Control>q"),
+                         gtk_callback_action_new(QuitShortcut, this, nullptr)));
     gtk_widget_add_controller(GTK_WIDGET(window_), shortcuts);
     g_signal_connect(window_, "close-request", G_CALLBACK(CloseRequested), this);
 
@@ -77,7 +82,7 @@ void EditorWindow::Run() {
     gtk_window_present(window_);
     // What the plug-in said while the scene loaded, then whatever it says from now on.
     const auto show = [this](const Pigmo::Platform::ShownMessageBox& box) {
-        ShowMessage(window_, box.caption, box.text);
+        ShowMessage(window_, box.caption, box.CountedText());
     };
     for (const Pigmo::Platform::ShownMessageBox& box : Pigmo::Platform::TakeMessageBoxes()) show(box);
     Pigmo::Platform::SetMessageBoxHandler([show](const Pigmo::Platform::ShownMessageBox& box) {
@@ -125,15 +130,35 @@ gboolean EditorWindow::SaveShortcut(GtkWidget*, GVariant*, gpointer self) {
     return TRUE;
 }
 
-gboolean EditorWindow::CloseRequested(GtkWindow*, gpointer self) {
-    g_main_loop_quit(static_cast<EditorWindow*>(self)->loop_);
+gboolean EditorWindow::QuitShortcut(GtkWidget*, GVariant*, gpointer self) {
+    static_cast<EditorWindow*>(self)->Close();
     return TRUE;
 }
 
-void EditorWindow::Save() {
+gboolean EditorWindow::CloseRequested(GtkWindow*, gpointer self) {
+    static_cast<EditorWindow*>(self)->Close();
+    return TRUE;
+}
+
+void EditorWindow::Close() {
+    if (unsaved_) {
+        switch (AskBeforeClosing(window_, DisplayText(Name()))) {
+            case CloseChoice::Cancel:
+                return;
+            case CloseChoice::Save:
+                if (!Save()) return;
+                break;
+            case CloseChoice::Discard:
+                break;
+        }
+    }
+    g_main_loop_quit(loop_);
+}
+
+bool EditorWindow::Save() {
     if (path_.empty()) {
         const std::optional<std::string> chosen = ChooseFileToSave(window_, "Save the Scene", "scene.json");
-        if (!chosen) return;
+        if (!chosen) return false;
         path_ = *chosen;
     }
     try {
@@ -144,11 +169,17 @@ void EditorWindow::Save() {
         ShowStatus(std::string("Not saved: ") + e.what());
     }
     ShowTitle();
+    return !unsaved_;
+}
+
+std::string EditorWindow::Name() const {
+    return path_.empty() ? "Untitled" : std::filesystem::path(path_).filename().string();
 }
 
 void EditorWindow::ShowTitle() {
-    const std::string name = path_.empty() ? "Untitled" : std::filesystem::path(path_).filename().string();
-    gtk_window_set_title(window_, DisplayText((unsaved_ ? "*" : "") + name + " - pigmo-editor").c_str());
+    std::string title = unsaved_ ? "*" : "";
+    title += Name() + " - pigmo-editor";
+    gtk_window_set_title(window_, DisplayText(title).c_str());
 }
 
 void EditorWindow::ShowStatus(const std::string& text) {

@@ -10,7 +10,8 @@
 
 // The editor's one window: the rollout of the scene's first map, drawn by the host's material editor
 // and given the mouse, with the rollout's tooltips, the host's file dialog and message boxes as GTK
-// dialogs, Ctrl+S to save the scene and a status line.
+// dialogs, Ctrl+S to save the scene, Ctrl+Q to close (as closing the window does, asking first when
+// changes are unsaved) and a status line.
 class EditorWindow {
 public:
     // path: where the scene was read from; empty for a scene not saved yet.
@@ -30,10 +31,15 @@ private:
     static gboolean QueryToolTip(GtkWidget* widget, int x, int y, gboolean keyboard, GtkTooltip* tooltip,
                                  gpointer self);
     static gboolean SaveShortcut(GtkWidget* widget, GVariant* arguments, gpointer self);
+    static gboolean QuitShortcut(GtkWidget* widget, GVariant* arguments, gpointer self);
     static gboolean CloseRequested(GtkWindow* window, gpointer self);
 
     void Mouse(GtkGestureDrag* gesture, UINT message, double dx, double dy);
-    void Save();
+    // True when the scene was saved; false when the user cancelled or the save failed.
+    bool Save();
+    // Ends Run, unless the user keeps the window to save unsaved changes first.
+    void Close();
+    std::string Name() const;
     void ShowTitle();
     void ShowStatus(const std::string& text);
 

@@ -35,7 +35,8 @@ int Run(int argc, char** argv) {
         "the file button, scroll the palette with its strip, pick a color by clicking a swatch; the fields, "
         "swatch, information and reflectance curve follow, and the tooltip names the picked color. Ctrl+S "
         "saves the scene (through a temporary file, renamed into place); the title shows '*' while changes "
-        "are unsaved. Without SCENE the editor starts a new scene with a new map (the first system palette, "
+        "are unsaved, and closing the window or Ctrl+Q then asks whether to save them. Without SCENE the "
+        "editor starts a new scene with a new map (the first system palette, "
         "its first color) and Ctrl+S asks where to save it.\n"
         "Example: pigmo-editor scene.json\n" +
         std::string(kExitStatusHelp));

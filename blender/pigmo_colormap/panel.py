@@ -1,5 +1,6 @@
 """The "Pigmo Color Map" panel: palettes, a book, its swatches page by page, and the picked color."""
 
+import math
 import os
 import textwrap
 
@@ -75,8 +76,8 @@ def swatch_icon(color):
     return _icon("swatch " + color.html, 32, 32, rgba * (32 * 32))
 
 
-def _wrapped(layout, text, icon="NONE"):
-    for i, line in enumerate(textwrap.wrap(text, 60) or [""]):
+def _wrapped(layout, text, icon="NONE", width=60):
+    for i, line in enumerate(textwrap.wrap(text, width) or [""]):
         layout.label(text=line, icon=icon if i == 0 else "BLANK1")
 
 
@@ -119,7 +120,8 @@ def draw_swatches(layout, scene, book, pick):
     paging.operator("pigmo.page", text="", icon="TRIA_RIGHT").step = 1
 
     grid = layout.grid_flow(row_major=True, columns=COLUMNS, even_columns=True, align=True)
-    picked_here = pick is not None and bpy.path.abspath(pick["book"]) == bpy.path.abspath(scene.pigmo_book)
+    picked_book = pick.get("book") if isinstance(pick, dict) else None
+    picked_here = isinstance(picked_book, str) and bpy.path.abspath(picked_book) == bpy.path.abspath(scene.pigmo_book)
     for index in range(page * PAGE_SIZE, min(len(book), (page + 1) * PAGE_SIZE)):
         color = book[index]
         cell = grid.column(align=True)
@@ -133,27 +135,87 @@ def draw_swatches(layout, scene, book, pick):
         button.index = index
 
 
+def _text(value):
+    if not isinstance(value, str):
+        raise TypeError
+    return value
+
+
+def _numbers(value, count=None):
+    """A list of finite numbers (count of them when given)."""
+    numbers = [float(v) for v in value if not isinstance(v, (str, bytes))]
+    if len(numbers) != len(value) or (count is not None and len(numbers) != count):
+        raise ValueError
+    if not all(math.isfinite(v) for v in numbers):
+        raise ValueError
+    return numbers
+
+
+def _triple(digits):
+    return lambda value: "  ".join(f"{v:.{digits}f}" for v in _numbers(value, 3))
+
+
+def _tags(value):
+    if isinstance(value, (str, bytes)):
+        raise TypeError
+    return ", ".join(_text(tag) for tag in value) or "none"
+
+
+# Notes inside the pick's box fit the narrow sidebars too.
+_NOTE_WIDTH = 32
+
+# The fields a pick stores, and how each is shown.
+_PICK_FIELDS = (
+    ("Category", "category", _text),
+    ("L*a*b*", "lab", _triple(2)),
+    ("sRGB", "srgb", _triple(1)),
+    ("Hex", "html", _text),
+    ("Linear RGB", "linear_rgb", _triple(4)),
+    ("Tags", "tags", _tags),
+)
+
+
+def _shown(pick, key, show):
+    """The field as text, or None when it is missing or not what a pick stores."""
+    try:
+        return show(pick[key])
+    except (KeyError, TypeError, ValueError):
+        return None
+
+
 def draw_pick(layout, pick):
+    """The stored pick, field by field; what a damaged file or a script left there is drawn as far as
+    it goes, with a note."""
     box = layout.box()
-    box.label(text=pick["name"], icon="COLOR")
+    if not isinstance(pick, dict):
+        _wrapped(box, f'The material\'s "pigmo" property holds {str(pick)[:40]!r}, not a pick. Pick a color '
+                 "to replace it.", icon="ERROR", width=_NOTE_WIDTH)
+        return
+    damaged = []
+    name = _shown(pick, "name", _text)
+    box.label(text=name if name is not None else "(no name)", icon="COLOR")
     fields = box.column(align=True)
-    lab, srgb, linear = pick["lab"], pick["srgb"], pick["linear_rgb"]
-    for label, value in (
-        ("Category", pick["category"]),
-        ("L*a*b*", f"{lab[0]:.2f}  {lab[1]:.2f}  {lab[2]:.2f}"),
-        ("sRGB", f"{srgb[0]:.1f}  {srgb[1]:.1f}  {srgb[2]:.1f}"),
-        ("Hex", pick["html"]),
-        ("Linear RGB", f"{linear[0]:.4f}  {linear[1]:.4f}  {linear[2]:.4f}"),
-        ("Tags", ", ".join(pick["tags"]) or "none"),
-    ):
+    for label, key, show in _PICK_FIELDS:
+        value = _shown(pick, key, show)
+        if value is None:
+            damaged.append(key)
         row = fields.split(factor=0.3)
         row.label(text=label)
-        row.label(text=value)
-    if pick["reflectance"]:
-        box.label(text=f"Reflectance, {len(pick['reflectance'])} values (380 to 730 nm)")
-        width, height, pixels = chart.render(pick["reflectance"], pick["srgb"])
-        icon = _icon(chart.key(pick["reflectance"], pick["srgb"]), width, height, pixels)
+        row.label(text=value if value is not None else "?")
+    reflectance = _shown(pick, "reflectance", _numbers)
+    srgb = _shown(pick, "srgb", lambda v: _numbers(v, 3))
+    if reflectance and srgb:
+        box.label(text=f"Reflectance, {len(reflectance)} values (380 to 730 nm)")
+        width, height, pixels = chart.render(reflectance, srgb)
+        icon = _icon(chart.key(reflectance, srgb), width, height, pixels)
         box.template_icon(icon_value=icon, scale=6.0)
+    if name is None:
+        damaged.insert(0, "name")
+    if reflectance is None:
+        damaged.append("reflectance")
+    if damaged:
+        _wrapped(box, f"The stored pick is damaged ({', '.join(damaged)}). Pick a color to mend it.", icon="ERROR",
+                 width=_NOTE_WIDTH)
 
 
 def draw_panel(layout, context):

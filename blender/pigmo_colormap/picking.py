@@ -9,11 +9,17 @@ NODE_NAME = "Pigmo Color"
 PROPERTY = "pigmo"
 
 
-def stored_pick(material: bpy.types.Material | None) -> dict | None:
-    """The fields of the material's pick, as saved in the .blend, or None."""
+# Objects whose materials have no shader nodes for the color to go into.
+_NO_SHADER_NODES = {"GPENCIL", "GREASEPENCIL"}
+
+
+def stored_pick(material: bpy.types.Material | None):
+    """What the material's "pigmo" property holds, as saved in the .blend: the fields of a pick as a
+    dict, or whatever else a damaged file or a script left there; None without the property."""
     if material is None or PROPERTY not in material:
         return None
-    return material[PROPERTY].to_dict()
+    value = material[PROPERTY]
+    return value.to_dict() if hasattr(value, "to_dict") else value
 
 
 def _material_of(obj: bpy.types.Object) -> bpy.types.Material:
@@ -38,7 +44,11 @@ def _color_node(material: bpy.types.Material) -> bpy.types.ShaderNodeRGB:
         material.use_nodes = True
     nodes = material.node_tree.nodes
     node = nodes.get(NODE_NAME)
-    if node is None or node.bl_idname != "ShaderNodeRGB":
+    if node is not None and node.bl_idname != "ShaderNodeRGB":
+        # Someone else's node of that name is kept under another name, so picks do not pile up nodes.
+        node.name = f"{NODE_NAME} ({node.bl_label})"
+        node = None
+    if node is None:
         node = nodes.new("ShaderNodeRGB")
         node.name = node.label = NODE_NAME
         principled = _principled(material)
@@ -47,15 +57,18 @@ def _color_node(material: bpy.types.Material) -> bpy.types.ShaderNodeRGB:
     return node
 
 
-def apply_pick(material: bpy.types.Material, path: str, index: int, color) -> None:
+def apply_pick(material: bpy.types.Material, path: str, index: int, color) -> str:
+    """Sets the "Pigmo Color" node and the stored fields; returns "" when the node feeds Base Color,
+    else why it does not."""
     node = _color_node(material)
     # The record's linear RGB is linear sRGB, that is linear Rec. 709; the RGB node takes the scene's
     # working space, which is Rec. 709 unless the scene says otherwise.
     scene_linear = mathutils.Color(color.linear_rgb).from_rec709_linear_to_scene_linear()
     node.outputs[0].default_value = (*scene_linear, 1.0)
     principled = _principled(material)
-    if principled is not None and not principled.inputs["Base Color"].is_linked:
-        material.node_tree.links.new(node.outputs[0], principled.inputs["Base Color"])
+    base = principled.inputs["Base Color"] if principled is not None else None
+    if base is not None and not base.is_linked:
+        material.node_tree.links.new(node.outputs[0], base)
     material[PROPERTY] = {
         "book": path,
         "index": index,
@@ -68,6 +81,9 @@ def apply_pick(material: bpy.types.Material, path: str, index: int, color) -> No
         "tags": list(color.tags),
         "reflectance": list(color.reflectance),
     }
+    if base is None:
+        return "the material has no Principled BSDF"
+    return "" if base.links[0].from_node == node else "Base Color is already linked to another node"
 
 
 class PIGMO_OT_pick_color(bpy.types.Operator):
@@ -78,7 +94,8 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
     bl_options = {"REGISTER", "UNDO"}
 
     filepath: bpy.props.StringProperty(name="Book", subtype="FILE_PATH", description="CxF 2.1 color book")
-    index: bpy.props.IntProperty(name="Color", min=0, description="Color of the book, from 0")
+    # soft_min only: a negative index must reach execute to be refused, not be clamped to 0.
+    index: bpy.props.IntProperty(name="Color", soft_min=0, description="Color of the book, from 0")
 
     @classmethod
     def description(cls, context: bpy.types.Context, properties) -> str:
@@ -93,7 +110,13 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
         if obj is None or obj.data is None or not hasattr(obj.data, "materials"):
             self.report({"ERROR"}, "Pigmo: select an object that can take a material")
             return {"CANCELLED"}
+        if obj.type in _NO_SHADER_NODES:
+            self.report({"ERROR"}, "Pigmo: grease pencil materials have no shader nodes; select a mesh or curve")
+            return {"CANCELLED"}
         path = bpy.path.abspath(self.filepath)
+        if self.index < 0:
+            self.report({"ERROR"}, f"{path}: there is no color {self.index}; colors are numbered from 0")
+            return {"CANCELLED"}
         # The book is read before anything changes, so a failure leaves the material as it was.
         try:
             book = pigmo.ColorBook(path)
@@ -104,6 +127,12 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
         except IndexError:
             self.report({"ERROR"}, f"{path}: there is no color {self.index}; the book holds {len(book)}")
             return {"CANCELLED"}
-        apply_pick(_material_of(obj), self.filepath, self.index, color)
-        self.report({"INFO"}, f"Picked {color.name} ({color.html})")
+        unconnected = apply_pick(_material_of(obj), self.filepath, self.index, color)
+        if unconnected:
+            self.report(
+                {"WARNING"},
+                f'Picked {color.name} ({color.html}) into the "{NODE_NAME}" node, not connected: {unconnected}',
+            )
+        else:
+            self.report({"INFO"}, f"Picked {color.name} ({color.html})")
         return {"FINISHED"}

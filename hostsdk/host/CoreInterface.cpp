@@ -5,7 +5,9 @@ namespace {
 class CoreInterface final : public Interface {
 public:
     HWND GetMAXHWnd() override { return window; }
+    const MSTR& GetCurFilePath() override { return filePath; }
     HWND window = nullptr;
+    MSTR filePath;
 };
 
 CoreInterface& Core() {
@@ -23,6 +25,10 @@ namespace Pigmo::Host {
 
 void SetMainWindow(HWND window) {
     Core().window = window;
+}
+
+void SetCurrentFilePath(const std::string& path) {
+    Core().filePath = path;
 }
 
 }  // namespace Pigmo::Host

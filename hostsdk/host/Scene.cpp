@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
-#include "AtomicFile.h"
+#include "CoreInterface.h"
 #include "Json.h"
 #include "ParamBlock2.h"
 #include "RegularFile.h"
+#include "SafeFile.h"
 
 namespace Pigmo::Host {
 
@@ -180,11 +183,36 @@ AColor Numbers(const Json& value, std::size_t count) {
     return AColor(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 
+// A text the scene may keep, in the file or on its way there.
+void CheckText(std::string_view text) {
+    // The plug-in reads texts as C strings, which would end there.
+    if (text.find('\0') != std::string::npos) throw Refused("a text holding a NUL character");
+    if (text.size() > kMaxTextBytes)
+        throw Refused("a text of " + std::to_string(text.size()) + " bytes; a text holds at most " +
+                      std::to_string(kMaxTextBytes) + " bytes (4 KiB)");
+}
+
+void CheckTextCount(const ParamDef& def, std::size_t count) {
+    const ParamKind kind = KindOf(def);
+    if ((def.type & TYPE_TAB) != 0 && (kind == ParamKind::Text || kind == ParamKind::File) && count > kMaxTexts)
+        throw Refused("a table of " + std::to_string(count) + " texts; a table of texts holds at most " +
+                      std::to_string(kMaxTexts));
+}
+
+// What Load would refuse is not saved either, so every saved scene loads.
+void CheckSavedTexts(const ParamDef& def, const std::vector<ParamValue>& values) {
+    CheckTextCount(def, values.size());
+    for (const ParamValue& value : values) {
+        if (const auto* text = std::get_if<std::string>(&value)) CheckText(*text);
+        if (const auto* file = std::get_if<MaxSDK::AssetManagement::AssetUser>(&value))
+            CheckText(file->GetFileName().data());
+    }
+}
+
 const std::string& Text(const Json& value) {
     if (!value.is_string()) throw Refused("not a text");
     const std::string& text = value.get_ref<const std::string&>();
-    // The plug-in reads texts as C strings, which would end there.
-    if (text.find('\0') != std::string::npos) throw Refused("a text holding a NUL character");
+    CheckText(text);
     return text;
 }
 
@@ -213,6 +241,7 @@ std::vector<ParamValue> ParameterFromJson(const ParamDef& def, const Json& param
     if (value.size() > static_cast<std::size_t>(kMaxTableCount))
         throw Refused("a table of " + std::to_string(value.size()) + " entries; a table holds at most " +
                       std::to_string(kMaxTableCount));
+    CheckTextCount(def, value.size());
     std::vector<ParamValue> values;
     values.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -327,9 +356,16 @@ std::string ReadScene(const std::string& path) {
 Json Parse(const std::string& text) {
     if (text.empty()) throw Refused("empty file, not a scene");
     std::size_t values = 0;
-    const Json::parser_callback_t bounded = [&values](int depth, Json::parse_event_t, Json&) {
+    // The keys of each object being read, innermost last: a key given twice would silently replace
+    // what came first.
+    std::vector<std::unordered_set<std::string>> keys;
+    const Json::parser_callback_t bounded = [&values, &keys](int depth, Json::parse_event_t event, Json& parsed) {
         if (depth > kMaxDepth) throw Refused("values nested more than " + std::to_string(kMaxDepth) + " deep; not a scene");
         if (++values > kMaxValues) throw Refused("more than " + std::to_string(kMaxValues) + " values; not a scene");
+        if (event == Json::parse_event_t::object_start) keys.emplace_back();
+        if (event == Json::parse_event_t::object_end) keys.pop_back();
+        if (event == Json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second)
+            throw Refused("duplicate key '" + Shown(parsed.get<std::string>()) + "'");
         return true;
     };
     try {
@@ -427,6 +463,7 @@ Scene Scene::Load(const std::string& path, std::vector<ClassDesc*> classes) {
         throw std::runtime_error(path + ": " + e.what());
     }
     Scene scene(std::move(classes));
+    SetCurrentFilePath(path);
     SceneLoad load;  // gone before the maps, so no callback outlives its map
     scene.maps_.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -462,12 +499,23 @@ void Scene::Save(const std::string& path) const {
         entry["class"] = Json::array({map->ClassID().PartA(), map->ClassID().PartB()});
         SceneSave save(entry);
         if (map->Save(&save) != IO_OK) fail(i, "could not write its data");
+        try {
+            CheckText(entry.value("name", ""));
+        } catch (const Refused& e) {
+            fail(i, std::string("name: ") + e.what());
+        }
         auto* block = dynamic_cast<ParamBlock2*>(map->GetParamBlockByID(desc->ID));
         if (block == nullptr) fail(i, "has no parameter block of its class");
         Json parameters = Json::object();
         for (int p = 0; p < desc->Count(); ++p) {
             const ParamDef& def = desc->paramdef(p);
-            parameters[std::to_string(def.ID)] = ParameterToJson(def, *block->Values(def.ID));
+            const std::vector<ParamValue>& values = *block->Values(def.ID);
+            try {
+                CheckSavedTexts(def, values);
+            } catch (const Refused& e) {
+                fail(i, "parameter " + std::to_string(def.ID) + " (" + def.int_name.data() + "): " + e.what());
+            }
+            parameters[std::to_string(def.ID)] = ParameterToJson(def, values);
         }
         entry["parameters"] = std::move(parameters);
         maps.push_back(std::move(entry));
@@ -482,7 +530,8 @@ void Scene::Save(const std::string& path) const {
     } catch (const Json::type_error&) {
         throw std::runtime_error("cannot save " + path + ": a text of the scene is not valid UTF-8");
     }
-    WriteFileAtomically(path, text);
+    Platform::WriteFileSafely(path, text);
+    SetCurrentFilePath(path);
 }
 
 }  // namespace Pigmo::Host

@@ -9,6 +9,11 @@ namespace Pigmo::Host {
 
 // The most a scene file may hold.
 inline constexpr long long kMaxSceneBytes = 64LL << 20;
+// The longest text a scene keeps (a name, a file name, one entry of a table of texts), and the most
+// entries of a table of texts: far beyond any map's needs, and small enough that no scene costs the
+// tools much time or memory to show.
+inline constexpr std::size_t kMaxTextBytes = 4096;
+inline constexpr std::size_t kMaxTexts = 256;
 
 // The texture maps of a scene, made through their class descriptors and deleted with the scene.
 //
@@ -29,18 +34,21 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // Reads a scene as the host loads one. Everything is checked before any map is made; then each
-    // map is created for loading, reads its own data (Load), gets its parameters back without change
-    // messages, and once all are in, the post-load callbacks run, lowest priority first. Throws
-    // std::runtime_error naming the file, and the line where the parser knows it; nothing is kept.
+    // Reads a scene as the host loads one. Everything is checked before any map is made (a member
+    // given twice, a text or a table of texts beyond the limits above are refused); then the scene is
+    // the host's current file, each map is created for loading, reads its own data (Load), gets its
+    // parameters back without change messages, and once all are in, the post-load callbacks run,
+    // lowest priority first. Throws std::runtime_error naming the file, and the line where the parser
+    // knows it; nothing is kept.
     static Scene Load(const std::string& path, std::vector<ClassDesc*> classes);
 
     // A fresh map of the class, named "Map #n"; throws when there is no such class or it makes none.
     Texmap& NewMap(Class_ID id);
     const std::vector<Texmap*>& Maps() const { return maps_; }
 
-    // Saves through a temporary file beside path, renamed into place; throws std::runtime_error
-    // naming path on any failure, and path is then as it was.
+    // Saves with Platform::WriteFileSafely, and path becomes the host's current file; throws
+    // std::runtime_error naming path on any failure (a text Load would refuse among them), and path is
+    // then as it was.
     void Save(const std::string& path) const;
 
 private:

@@ -9,6 +9,8 @@ public:
     virtual ~Interface() = default;
     // The main window, owner of message boxes; null when the host runs without windows.
     virtual HWND GetMAXHWnd() = 0;
+    // The scene file being loaded, or the one last loaded or saved; empty for a new scene.
+    virtual const MSTR& GetCurFilePath() = 0;
 };
 
 HostExport Interface* GetCOREInterface();

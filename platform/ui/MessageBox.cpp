@@ -1,6 +1,8 @@
 #include "MessageBox.h"
 
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -8,6 +10,8 @@ namespace {
 struct MessageBoxRecord {
     std::mutex lock;
     std::vector<Pigmo::Platform::ShownMessageBox> shown;
+    // Where each distinct box (owner, type, caption and text) is in shown.
+    std::map<std::tuple<HWND, UINT, std::string, std::string>, std::size_t> positions;
     std::function<void(const Pigmo::Platform::ShownMessageBox&)> handler;
 };
 
@@ -25,7 +29,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     {
         MessageBoxRecord& record = Record();
         std::lock_guard guard(record.lock);
-        record.shown.push_back(box);
+        const auto [at, added] =
+            record.positions.try_emplace({box.owner, box.type, box.caption, box.text}, record.shown.size());
+        if (added)
+            record.shown.push_back(box);
+        else
+            ++record.shown[at->second].count;
         handler = record.handler;
     }
     if (handler) handler(box);
@@ -37,6 +46,7 @@ namespace Pigmo::Platform {
 std::vector<ShownMessageBox> TakeMessageBoxes() {
     MessageBoxRecord& record = Record();
     std::lock_guard guard(record.lock);
+    record.positions.clear();
     return std::exchange(record.shown, {});
 }
 

@@ -21,9 +21,18 @@ struct ShownMessageBox {
     std::string caption;
     std::string text;
     UINT type;
+    // How often the same box was shown since the last take: a scene of many maps on one missing
+    // book says so once per map.
+    int count = 1;
+
+    // The text, and how often it was shown when more than once.
+    std::string CountedText() const {
+        return count > 1 ? text + " (" + std::to_string(count) + " times)" : text;
+    }
 };
 
-// The boxes shown since the last call, oldest first; the record is emptied.
+// The boxes shown since the last call, each distinct box once in the order first shown, with how
+// often it was shown; the record is emptied.
 WINAPI_EXPORT std::vector<ShownMessageBox> TakeMessageBoxes();
 
 // Called with each box as it is shown (a tool prints it, a window shows it); empty to stop.

@@ -28,7 +28,8 @@ Color science:
     dominant_colors(path_or_pixels, count)     the main colors of an image file or a uint8 array
 
 Color books and palettes:
-    book = ColorBook(path)                     book.name, len(book), book[i], iteration
+    book = ColorBook(path)                     book.name, len(book), book[i], iteration, book.close()
+    with ColorBook(path) as book: ...          closed at the end of the block
     book[i].name, .category, .lab, .srgb, .linear_rgb, .tags, .reflectance, .html
     ColorBookError                             raised with the reader's message
     palettes()                                 the palettes found: .name, .path, .kind ("system"/"user")

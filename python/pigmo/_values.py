@@ -1,6 +1,9 @@
 """Colors in and out of the C functions: one color as a sequence, many as a list or a numpy array."""
 
 import ctypes
+import math
+import operator
+import os
 from collections.abc import Callable, Sequence
 from typing import Any, Union
 
@@ -31,6 +34,31 @@ def doubles(values: Sequence[float], width: int, what: str) -> ctypes.Array:
         return (ctypes.c_double * width)(*(float(v) for v in values))
     except (TypeError, ValueError):
         raise TypeError(f"{what}: every value must be a number, got {list(values)!r}") from None
+
+
+def finite(values: Sequence[float], width: int, what: str) -> ctypes.Array:
+    """As doubles, and every value finite: NaN and infinity name no color."""
+    array = doubles(values, width, what)
+    if not all(math.isfinite(v) for v in array):
+        raise ValueError(f"{what}: expected finite numbers, got {list(values)!r}")
+    return array
+
+
+def integer(value: Any, what: str) -> int:
+    """A whole number, numpy integers included; a float or anything else is a TypeError saying so."""
+    try:
+        return operator.index(value)
+    except TypeError:
+        raise TypeError(f"{what} must be a whole number, not {type(value).__name__} {value!r}") from None
+
+
+def path(value: Any, what: str) -> bytes:
+    """A file name for the C functions; a NUL would end it there and name another file, so it is a
+    ValueError, as open() makes it."""
+    encoded = os.fsencode(value)
+    if b"\0" in encoded:
+        raise ValueError(f"{what}: embedded null byte in the file name {os.fsdecode(encoded)!r}")
+    return encoded
 
 
 def rows(array: Array, width: int, what: str) -> Array:

@@ -15,9 +15,10 @@ class ColorBookError(Exception):
 
 
 def html_color(srgb: Any) -> str:
-    """The "#RRGGBB" code of gamma-encoded sRGB on 0..255, each channel truncated after adding 0.01."""
+    """The "#RRGGBB" code of gamma-encoded sRGB on 0..255, each channel truncated after adding 0.01.
+    NaN or infinity is a ValueError."""
     code = ctypes.create_string_buffer(8)
-    lib.BPGetHtmlColorCode(_values.doubles(srgb, 3, "html_color"), code, len(code))
+    lib.BPGetHtmlColorCode(_values.finite(srgb, 3, "html_color"), code, len(code))
     return code.value.decode()
 
 
@@ -46,35 +47,51 @@ class BookColor(NamedTuple):
 class ColorBook:
     """A CxF 2.1 color book, read whole when it opens.
 
-    >>> book = ColorBook("ISCC-NBS Centroid Colors.cxf")
-    >>> book.name, len(book), book[0].name
+    >>> with ColorBook("ISCC-NBS Centroid Colors.cxf") as book:
+    ...     book.name, len(book), book[0].name
     ('ISCC-NBS Centroid Colors', 267, 'Vivid Pink')
 
     Raises ColorBookError with the reader's message when the file is missing or is not a version 2.1
-    book. Colors are indexed from 0; negative indices count from the end.
+    book. Colors are indexed from 0 (numpy integers too); negative indices count from the end. close(),
+    or the end of a with block, lets the colors go; a closed book raises ValueError when used.
     """
 
     def __init__(self, path: Union[str, os.PathLike]) -> None:
         self.path = os.fspath(path)
         error = ctypes.create_string_buffer(1024)
-        self._handle = lib.BPColorBookOpen(os.fsencode(self.path), error, len(error))
+        self._handle = lib.BPColorBookOpen(_values.path(self.path, "ColorBook"), error, len(error))
         if not self._handle:
             raise ColorBookError(_text(error.value))
         self.name: str = _text(lib.BPColorBookGetName(self._handle))
         self._count: int = lib.BPColorBookGetColorCount(self._handle)
 
-    def __del__(self) -> None:
+    def close(self) -> None:
+        """Lets the book's colors go; closing again does nothing."""
         handle, self._handle = getattr(self, "_handle", None), None
         # At interpreter exit the module's globals may already be gone.
         if handle and lib is not None:
             lib.BPColorBookClose(handle)
 
+    __del__ = close
+
+    def __enter__(self) -> "ColorBook":
+        self._open()
+        return self
+
+    def __exit__(self, *exception: object) -> None:
+        self.close()
+
+    @property
+    def closed(self) -> bool:
+        return not self._handle
+
     def __len__(self) -> int:
+        self._open()
         return self._count
 
     def __getitem__(self, index: int) -> BookColor:
-        if not isinstance(index, int):
-            raise TypeError(f"ColorBook indices are integers, not {type(index).__name__}")
+        index = _values.integer(index, "a ColorBook index")
+        self._open()
         if index < 0:
             index += self._count
         if not 0 <= index < self._count:
@@ -82,13 +99,20 @@ class ColorBook:
         return self._color(index)
 
     def __iter__(self) -> Iterator[BookColor]:
+        self._open()
         return (self._color(i) for i in range(self._count))
 
     def __repr__(self) -> str:
-        return f"ColorBook({self.path!r}: {self.name!r}, {self._count} colors)"
+        state = "closed" if self.closed else f"{self._count} colors"
+        return f"ColorBook({self.path!r}: {self.name!r}, {state})"
+
+    def _open(self) -> int:
+        if not self._handle:
+            raise ValueError("the book is closed")
+        return self._handle
 
     def _color(self, index: int) -> BookColor:
-        handle = self._handle
+        handle = self._open()
         triples = []
         for getter in (lib.BPColorBookGetColorLab, lib.BPColorBookGetColorSRGB, lib.BPColorBookGetColorLinearRGB):
             out = (ctypes.c_double * 3)()

@@ -20,6 +20,7 @@ class Centroid(NamedTuple):
 
 def centroid(index: int) -> Centroid:
     """The centroid with this index, 1 to 267."""
+    index = _values.integer(index, "centroid: the index")
     if not 1 <= index <= lib.BPCentroidGetCount():
         raise IndexError(f"centroid: index {index} is not from 1 to {lib.BPCentroidGetCount()}")
     lab = lib.BPCentroidGetLab(index)
@@ -59,8 +60,8 @@ def harmony(lab: Any, kind: str) -> list[Color]:
     except KeyError:
         raise ValueError(f"harmony: unknown kind {kind!r}; use one of {', '.join(_HARMONIES)}") from None
     outs = [(ctypes.c_double * 3)() for _ in range(count)]
-    if function(_values.doubles(lab, 3, "harmony"), *outs) != 1:
-        raise RuntimeError(f"harmony: the {kind} colors of {list(lab)} could not be converted")
+    if function(_values.finite(lab, 3, "harmony"), *outs) != 1:
+        raise ValueError(f"harmony: the {kind} colors of {list(lab)} cannot be computed: the values are too large")
     return [(out[0], out[1], out[2]) for out in outs]
 
 
@@ -74,6 +75,8 @@ def dominant_colors(
     when fewer groups stand apart. A file of more than max_pixels pixels is refused before decoding.
     """
     total = lib.BPCentroidGetCount()
+    count = _values.integer(count, "dominant_colors: count")
+    max_pixels = _values.integer(max_pixels, "dominant_colors: max_pixels")
     if not 1 <= count <= total:
         raise ValueError(f"dominant_colors: count {count} is not from 1 to {total}")
     lab = (ctypes.c_double * (3 * count))()
@@ -91,7 +94,7 @@ def dominant_colors(
         # Once no group stands apart the last color repeats; the repeats say nothing new.
         return [color for i, color in enumerate(colors) if i == 0 or color != colors[i - 1]]
     error = ctypes.create_string_buffer(1024)
-    path = os.fsencode(image)
+    path = _values.path(image, "dominant_colors")
     if not lib.BPImageFileExtractLab(path, max_pixels, count, lab, ctypes.byref(found), error, len(error)):
         raise ValueError(error.value.decode(errors="replace"))
     return [tuple(lab[3 * i : 3 * i + 3]) for i in range(found.value)]

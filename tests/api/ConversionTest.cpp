@@ -120,28 +120,101 @@ TEST(Conversions, ConcurrentCallsReproduceSingleThreadResults) {
                 << t << " " << i;
 }
 
+using Batch = int (*)(const double*, double*, size_t);
+
+struct FunctionPair {
+    const char* name;
+    Conversion single;
+    Batch batch;
+    size_t width;
+    double low, high;  // of every input value
+};
+
+const FunctionPair kFunctionPairs[] = {
+    {"srgb_to_lab", BPConvertsRGB2Lab, BPConvertsRGB2LabArray, 3, 0, 255},
+    {"lab_to_srgb", BPConvertLab2sRGB, BPConvertLab2sRGBArray, 3, -100, 100},
+    {"linear_to_lab", BPConvertsLinearRGB2Lab, BPConvertsLinearRGB2LabArray, 3, 0, 255},
+    {"lab_to_linear", BPConvertLab2LinearsRGB, BPConvertLab2LinearsRGBArray, 3, -100, 100},
+    {"lch_to_lab", BPConvertLCh2Lab, BPConvertLCh2LabArray, 3, 0, 360},
+    {"lab_to_lch", BPConvertLab2LCh, BPConvertLab2LChArray, 3, -100, 100},
+    {"spectrum_to_lab", BPConvert36BandSpectral2LabD502, BPConvert36BandSpectral2LabD502Array, 36, 0, 1},
+    {"spectrum_to_linear", BPConvert36BandSpectral2LinearsRGB, BPConvert36BandSpectral2LinearsRGBArray, 36, 0,
+     1},
+};
+
+// count inputs spread over the function's range.
+std::vector<double> Inputs(const FunctionPair& f, size_t count) {
+    std::vector<double> in(count * f.width);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = f.low + std::fmod(i * 0.618034, 1.0) * (f.high - f.low);
+    return in;
+}
+
+void PrintTo(const FunctionPair& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class FunctionPairs : public testing::TestWithParam<FunctionPair> {};
+
+bool Finite(const double* values) {
+    return std::isfinite(values[0]) && std::isfinite(values[1]) && std::isfinite(values[2]);
+}
+
+// NaN, infinity, and finite input too large to convert: each fails alone, and fails an array without
+// keeping it from converting its other colors.
+TEST_P(FunctionPairs, ResultsThatAreNotFiniteFail) {
+    const FunctionPair& f = GetParam();
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::vector<double> good = Inputs(f, 1);
+    std::vector<std::vector<double>> bad = {good, std::vector<double>(f.width, inf)};
+    bad[0][1] = nan;  // one channel suffices
+    if (f.width == 36) bad.push_back(std::vector<double>(36, 1e308));
+    double expected[3];
+    ASSERT_EQ(f.single(good.data(), expected), 1);
+    for (const std::vector<double>& in : bad) {
+        double out[3] = {-7, -7, -7};
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(f.single(in.data(), out), 0) << in[0];
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "translate status: 1\n");
+        for (double v : out) EXPECT_EQ(v, -7);
+
+        std::vector<double> rows = good;
+        rows.insert(rows.end(), in.begin(), in.end());
+        rows.insert(rows.end(), good.begin(), good.end());
+        std::vector<double> results(9, -7);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(f.batch(rows.data(), results.data(), 3), 0) << in[0];
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "translate status: 1\n");
+        EXPECT_FALSE(Finite(&results[3])) << "the failed color is left to be found";
+        for (size_t row : {0, 2})
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(results[3 * row + k], expected[k]) << row;
+    }
+}
+
+// The output may be the input itself; the results are those of separate arrays.
+TEST_P(FunctionPairs, OutputMayBeTheInput) {
+    const FunctionPair& f = GetParam();
+    constexpr size_t kColors = 40;
+    const std::vector<double> in = Inputs(f, kColors);
+    std::vector<double> expected(3 * kColors);
+    ASSERT_EQ(f.batch(in.data(), expected.data(), kColors), 1);
+    std::vector<double> shared = in;
+    ASSERT_EQ(f.batch(shared.data(), shared.data(), kColors), 1);
+    EXPECT_EQ(std::vector<double>(shared.begin(), shared.begin() + 3 * kColors), expected);
+    shared.assign(in.begin(), in.begin() + f.width);
+    ASSERT_EQ(f.single(shared.data(), shared.data()), 1);
+    EXPECT_EQ(std::vector<double>(shared.begin(), shared.begin() + 3),
+              std::vector<double>(expected.begin(), expected.begin() + 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, FunctionPairs, testing::ValuesIn(kFunctionPairs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Whole arrays on several threads at once, through the plain engine path and the one with a
 // destination range; each result must be the single-color function's, bit for bit.
 TEST(Conversions, ArraysOnSeveralThreadsGiveTheSingleColorResults) {
-    using Batch = int (*)(const double*, double*, size_t);
-    const struct {
-        Conversion single;
-        Batch batch;
-        size_t width;
-        double low, high;  // of every input value
-    } cases[] = {{BPConvertsRGB2Lab, BPConvertsRGB2LabArray, 3, 0, 255},
-                 {BPConvertLab2sRGB, BPConvertLab2sRGBArray, 3, -100, 100},
-                 {BPConvertsLinearRGB2Lab, BPConvertsLinearRGB2LabArray, 3, 0, 255},
-                 {BPConvertLab2LinearsRGB, BPConvertLab2LinearsRGBArray, 3, -100, 100},
-                 {BPConvertLCh2Lab, BPConvertLCh2LabArray, 3, 0, 360},
-                 {BPConvertLab2LCh, BPConvertLab2LChArray, 3, -100, 100},
-                 {BPConvert36BandSpectral2LabD502, BPConvert36BandSpectral2LabD502Array, 36, 0, 1},
-                 {BPConvert36BandSpectral2LinearsRGB, BPConvert36BandSpectral2LinearsRGBArray, 36, 0, 1}};
     constexpr size_t kColors = 500;
-    for (const auto& c : cases) {
-        std::vector<double> in(kColors * c.width);
-        for (size_t i = 0; i < in.size(); ++i)
-            in[i] = c.low + std::fmod(i * 0.618034, 1.0) * (c.high - c.low);
+    for (const FunctionPair& c : kFunctionPairs) {
+        const std::vector<double> in = Inputs(c, kColors);
         std::vector<double> expected(3 * kColors);
         for (size_t k = 0; k < kColors; ++k) ASSERT_EQ(c.single(&in[k * c.width], &expected[3 * k]), 1);
         std::atomic<int> mismatches{0};

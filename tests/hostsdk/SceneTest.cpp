@@ -190,8 +190,53 @@ INSTANTIATE_TEST_SUITE_P(
                     "map 2: parameter 1 (count): not an integer"},
         RefusedCase{"NestedTooDeep", SceneOf(std::string(40, '[') + std::string(40, ']')),
                     "nested more than 16 deep"},
-        RefusedCase{"TooManyValues", SceneOf(Repeated("0", (1 << 20) + 1)), "more than 1048576 values"}),
+        RefusedCase{"TooManyValues", SceneOf(Repeated("0", (1 << 20) + 1)), "more than 1048576 values"},
+        RefusedCase{"DuplicateKey", R"({"format": "pigmo-scene", "version": 1, "format": "x", "maps": []})",
+                    "duplicate key 'format'"},
+        RefusedCase{"DuplicateParameter",
+                    SceneOf(MapWith(R"("1": {"type": "int", "value": 1}, "1": {"type": "int", "value": 2})")),
+                    "duplicate key '1'"},
+        RefusedCase{
+            "TextTooLong",
+            SceneOf(MapWith(R"("2": {"type": "string", "value": ")" + std::string(4097, 'x') + "\"}")),
+            "parameter 2 (label): a text of 4097 bytes; a text holds at most 4096 bytes (4 KiB)"},
+        RefusedCase{
+            "FileNameTooLong",
+            SceneOf(MapWith(R"("0": {"type": "filename", "value": "/)" + std::string(5000, 'x') + "\"}")),
+            "parameter 0 (file): a text of 5001 bytes"},
+        RefusedCase{"NameTooLong",
+                    SceneOf(R"({"class": [252645940, 2694862456], "gbufID": 0, "parameters": {}, "name": ")" +
+                            std::string(1 << 20, 'n') + "\"}"),
+                    "map 1: \"name\": a text of 1048576 bytes"},
+        RefusedCase{
+            "TooManyTexts",
+            SceneOf(MapWith(R"("7": {"type": "string_tab", "value": [)" + Repeated("\"t\"", 257) + "]}")),
+            "parameter 7 (tags): a table of 257 texts; a table of texts holds at most 256"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// Up to the limits a scene saves and loads; beyond them it is not saved, so every saved scene loads.
+TEST_F(Scenes, TextsUpToTheLimitsSaveAndLoadLongerOnesAreNotSaved) {
+    Scene scene(Classes());
+    IParamBlock2& block = *scene.NewMap(Fake::kClassID).GetParamBlock(0);
+    const std::string longest(Pigmo::Host::kMaxTextBytes, 'x');
+    block.SetValue(Fake::kLabel, 0, longest.c_str());
+    block.SetCount(Fake::kTags, static_cast<int>(Pigmo::Host::kMaxTexts));
+    scene.Save(Path());
+    const Scene loaded = Scene::Load(Path(), Classes());
+    EXPECT_EQ(loaded.Maps()[0]->GetParamBlock(0)->GetStr(Fake::kLabel), longest);
+    EXPECT_EQ(GetCOREInterface()->GetCurFilePath(), MSTR(Path()));
+
+    const std::string before = ReadFile(Path());
+    block.SetValue(Fake::kLabel, 0, (longest + "x").c_str());
+    EXPECT_EQ(
+        ErrorOf([&] { scene.Save(Path()); }),
+        "cannot save " + Path() +
+            ": map 1 parameter 2 (label): a text of 4097 bytes; a text holds at most 4096 bytes (4 KiB)");
+    block.SetValue(Fake::kLabel, 0, "short");
+    block.SetCount(Fake::kTags, static_cast<int>(Pigmo::Host::kMaxTexts) + 1);
+    EXPECT_NE(ErrorOf([&] { scene.Save(Path()); }).find("a table of 257 texts"), std::string::npos);
+    EXPECT_EQ(ReadFile(Path()), before);
+}
 
 TEST_F(Scenes, FilesThatCannotBeReadAreNamed) {
     std::filesystem::create_directory(Path("folder.json"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
                                 static_cast<float>(i / 256 * 40), 200.0f);
     }
     unsigned int GetColorCount() override { return static_cast<unsigned int>(colors.size()); }
-    IColorInformation* GetColor(unsigned int index) override { return &colors[index]; }
+    const IColorInformation* GetColor(unsigned int index) override { return &colors[index]; }
     void SelectColor(int index) override { selected = index; }
     int GetSelectedIndex() override { return selected; }
     int SetScrollPosition(int index) override { return scroll = index; }
@@ -200,6 +201,7 @@ TEST_P(PaletteMouse, ScrollsInTheStripAndPicksOverTheSwatches) {
     book.scroll = c.scroll;
     Open("ColorPallette", Pigmo::ColorMap::ColorPalletteProc, kWidth, kHeight,
          static_cast<IColorPalletteUser*>(&book));
+    Paint();
     for (const auto& [message, point] : c.moves) Mouse(message, point.x, point.y);
     EXPECT_EQ(book.scroll, c.expectedScroll);
     EXPECT_EQ(book.selected, c.expectedPick);
@@ -215,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaletteMouse, testing::Values(
     MouseCase{"LowRowsOfAShortBookPickTheLast", 3, 0, {{WM_LBUTTONDOWN, {60, 120}}, {WM_LBUTTONUP, {60, 120}}}, 0, 2},
     MouseCase{"RowOffTheScrollPosition", 50, 10, {{WM_LBUTTONDOWN, {0, 40}}, {WM_LBUTTONUP, {0, 40}}}, 10, 12},
     MouseCase{"NegativeScrollStillPicksFromZero", 50, -5, {{WM_LBUTTONDOWN, {130, 0}}, {WM_LBUTTONUP, {130, 0}}}, -5, 0},
-    MouseCase{"GapBetweenSwatchesAndStripDoesNothing", 50, 0, {{WM_LBUTTONDOWN, {140, 60}}, {WM_LBUTTONUP, {140, 60}}}, 0, -1}),
+    MouseCase{"GapBetweenSwatchesAndStripDoesNothing", 50, 0, {{WM_LBUTTONDOWN, {140, 60}}, {WM_LBUTTONUP, {140, 60}}}, 0, -1},
+    // No scroll position overflows the arithmetic, painting or picking.
+    MouseCase{"LargestScrollPicksTheLast", 50, INT_MAX, {{WM_LBUTTONDOWN, {60, 120}}, {WM_LBUTTONUP, {60, 120}}}, INT_MAX, 49},
+    MouseCase{"SmallestScrollPicksTheFirst", 50, INT_MIN, {{WM_LBUTTONDOWN, {60, 120}}, {WM_LBUTTONUP, {60, 120}}}, INT_MIN, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

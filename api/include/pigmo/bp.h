@@ -15,8 +15,11 @@
 extern "C" {
 #endif
 
-/* Conversions: one color per call; 1 on success, 0 on failure (a null pointer included), when the
-   output is untouched and the line "translate status: N" goes to standard output.
+/* Conversions: one color per call; 1 on success, 0 on failure, when the output is untouched and the
+   line "translate status: N" goes to standard output. A null pointer fails, and so does a result that
+   is not finite (from NaN or infinite input, or from finite input too large to convert, such as
+   reflectance factors of 1e308): 1 always means finite output.
+   The output may be the input array itself (in == out); any other overlap of the two is not allowed.
    Lab values are relative to the white 0.96422, 1.0, 0.82521 unless named otherwise.
    The functions may be called from several threads at once.
    They convert CIE XYZ as it is, without chromatic adaptation between CIELAB's D50 white and sRGB's
@@ -43,7 +46,10 @@ PIGMO_BP_API int BPConvertLab2LCh(const double* lab, double* lch);
 
 /* The same conversions over arrays of count colors, one after the other (36 doubles a color for
    the spectral ones, 3 for the others): 1 when every color converted, 0 otherwise (a null pointer
-   included). Each result equals the single-color function's bit for bit. */
+   included), with the same line on standard output once. Every color is converted even when some
+   fail; a failed color's three outputs hold its result that is not finite, so it can be found. Each
+   result equals the single-color function's bit for bit. count is trusted: in must hold count colors
+   and out 3 * count doubles. in == out is allowed; any other overlap is not. */
 
 PIGMO_BP_API int BPConvert36BandSpectral2LabD502Array(const double* spectral, double* lab, size_t count);
 PIGMO_BP_API int BPConvert36BandSpectral2LinearsRGBArray(const double* spectral, double* linearRGB,
