@@ -25,6 +25,7 @@ for page in pigmo.1 pigmo-editor.1; do
   grep -q "/usr/share/man/man1/$page" <<<"$contents" || { echo "deb-smoke: $page is not in the package" >&2; exit 1; }
 done
 
+tests=$PWD/tests
 state=$(mktemp -d)
 dpkg-query -W -f='${Package}\n' | sort >"$state/before"
 cleanup() {
@@ -57,6 +58,12 @@ run /usr/bin/pigmo map new scene.json
 run /usr/bin/pigmo map render scene.json -o preview.png --sphere
 test -s preview.png
 run /usr/bin/python3 -c "import pigmo; print(pigmo.lab_to_srgb((50, 0, 0)))"
+# Blender given only the packaged add-on's zip, in a fresh user folder, finds the library and picks.
+if command -v blender >/dev/null; then
+  echo "\$ blender --background --python fresh_user.py -- /usr"
+  HOME=$work BLENDER_USER_CONFIG=$work/config BLENDER_USER_SCRIPTS=$work/scripts blender --background \
+    --factory-startup --python-exit-code 1 --python "$tests/blender/fresh_user.py" -- /usr | grep "^picked"
+fi
 cd /
 rm -rf "$work"
 echo "deb-smoke: passed"

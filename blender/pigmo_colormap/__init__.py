@@ -1,5 +1,7 @@
 """Pigmo Color Map for Blender: measured colors from CxF color books in materials."""
 
+# Blender 3.x reads bl_info; 4.2 and later read blender_manifest.toml beside it, where the add-on is
+# installed as an extension under another package name, so the code imports relatively throughout.
 bl_info = {
     "name": "Pigmo Color Map",
     "author": "Pigmo",

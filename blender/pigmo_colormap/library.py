@@ -9,11 +9,13 @@ from typing import Optional
 import bpy
 
 LIBRARY_NAME = "libpigmo.so"
-# Where `cmake --install` puts Pigmo when no other prefix is given, then distribution packages.
-USUAL_PREFIXES = ("/usr/local", "/usr", "/opt/pigmo")
+# Written when the add-on is assembled and again when it is installed: the library it was made with,
+# so the zip finds it after Blender copied the add-on into its own folder.
+RECORD = "libpigmo.path"
 
 _loaded: Optional[ModuleType] = None
 _problem = ""
+_looked_at: list[str] = []
 
 
 class PigmoPreferences(bpy.types.AddonPreferences):
@@ -21,8 +23,7 @@ class PigmoPreferences(bpy.types.AddonPreferences):
 
     library_path: bpy.props.StringProperty(
         name="Pigmo library",
-        description="libpigmo.so to use instead of the one installed beside the add-on or in /usr/local, /usr "
-        "or /opt/pigmo",
+        description="libpigmo.so to use instead of the one this add-on was installed with",
         subtype="FILE_PATH",
         update=lambda self, context: forget_failure(),
     )
@@ -30,16 +31,32 @@ class PigmoPreferences(bpy.types.AddonPreferences):
     def draw(self, context: bpy.types.Context) -> None:
         self.layout.prop(self, "library_path")
         if _problem:
-            self.layout.label(text=_problem, icon="ERROR")
+            column = self.layout.column(align=True)
+            column.label(text=_problem, icon="ERROR")
+            for place in _looked_at:
+                column.label(text=f"looked at {place}", icon="BLANK1")
+
+
+def recorded() -> Optional[Path]:
+    """The library the add-on was assembled or installed with, if it says."""
+    try:
+        text = (Path(__file__).parent / RECORD).read_text(encoding="utf-8").strip()
+    except (OSError, UnicodeDecodeError):
+        return None
+    return Path(text) if text else None
 
 
 def candidates(preference: str) -> list[Path]:
-    """Library files to try, in order: the preference, beside the add-on's own installation, the
-    usual prefixes."""
+    """Library files to try, in order: the preference, the recorded library, and beside the add-on
+    where it is used from its installed folder."""
     places = [Path(bpy.path.abspath(preference))] if preference else []
-    # Installed as <prefix>/share/pigmo/blender/pigmo_colormap/, beside <prefix>/lib/libpigmo.so.
-    places.append(Path(__file__).resolve().parents[4] / "lib" / LIBRARY_NAME)
-    places += [Path(prefix) / "lib" / LIBRARY_NAME for prefix in USUAL_PREFIXES]
+    record = recorded()
+    if record is not None:
+        places.append(record)
+    # Used in place as <prefix>/share/pigmo/blender/pigmo_colormap/, beside <prefix>/lib/libpigmo.so.
+    folder = Path(__file__).resolve().parent
+    if [parent.name for parent in folder.parents[:3]] == ["blender", "pigmo", "share"]:
+        places.append(folder.parents[3] / "lib" / LIBRARY_NAME)
     return places
 
 
@@ -50,8 +67,9 @@ def forget_failure() -> None:
 
 
 def pigmo() -> Optional[ModuleType]:
-    """The pigmo package over the first library found, or None with problem() saying why."""
-    global _loaded, _problem
+    """The pigmo package over the first library found, or None with problem() saying why. The
+    package itself then tries the system's library path."""
+    global _loaded, _problem, _looked_at
     if _loaded is not None or _problem:
         return _loaded
     preference = bpy.context.preferences.addons[__package__].preferences.library_path
@@ -62,10 +80,8 @@ def pigmo() -> Optional[ModuleType]:
     try:
         _loaded = importlib.import_module(".pigmo", __package__)
     except ImportError as error:
-        if found is None:
-            _problem = f"{LIBRARY_NAME} not found; looked at " + ", ".join(str(place) for place in places)
-        else:
-            _problem = f"{found} cannot be used: {error}"
+        _looked_at = [str(place) for place in places] + ["the system's library path"]
+        _problem = f"{LIBRARY_NAME} not found" if found is None else f"{found} cannot be used: {error}"
     return _loaded
 
 

@@ -35,7 +35,8 @@ def pick(index=0):
 def fresh_object():
     bpy.ops.mesh.primitive_plane_add()
     obj = bpy.context.active_object
-    assert pick() == ({"FINISHED"}, [({"INFO"}, f"Picked {pigmo.ColorBook(BOOK)[0].name} (#FFB2A0)")])
+    first = pigmo.ColorBook(BOOK)[0]
+    assert pick() == ({"FINISHED"}, [({"INFO"}, f"Picked {first.name} ({first.html})")])
     return obj, obj.active_material.node_tree
 
 
