@@ -14,16 +14,22 @@ bl_info = {
 
 import bpy
 
-from . import library, panel, picking
+from . import icons, library, palette, panel, picking, swatches
+
+_CLASSES = (library.PigmoPreferences, picking.PIGMO_OT_pick_color, palette.PIGMO_OT_add_palette)
 
 
 def register():
-    bpy.utils.register_class(library.PigmoPreferences)
-    bpy.utils.register_class(picking.PIGMO_OT_pick_color)
+    icons.register()
+    for cls in _CLASSES:
+        bpy.utils.register_class(cls)
+    swatches.register()
     panel.register()
 
 
 def unregister():
     panel.unregister()
-    bpy.utils.unregister_class(picking.PIGMO_OT_pick_color)
-    bpy.utils.unregister_class(library.PigmoPreferences)
+    swatches.unregister()
+    for cls in reversed(_CLASSES):
+        bpy.utils.unregister_class(cls)
+    icons.unregister()

@@ -9,6 +9,11 @@ BAND = 12  # rows of the color itself at the bottom
 BASE = BAND + 3  # the row of reflectance 0
 
 
+def top(values):
+    """The reflectance at the chart's top edge: 1, or the curve's maximum above it."""
+    return max(1.0, max(values))
+
+
 def key(values, srgb):
     return "chart " + ",".join(f"{v:.5g}" for v in (*srgb, *values))
 
@@ -17,7 +22,7 @@ def render(values, srgb):
     """(width, height, RGBA floats bottom row first) of the curve over 0..1 (or its maximum), with a
     band of the color under it."""
     pixels = [BACKGROUND] * (WIDTH * HEIGHT)
-    top = max(1.0, max(values))
+    ceiling = top(values)
     band = tuple(channel / 255.0 for channel in srgb) + (1.0,)
     for x in range(WIDTH):
         for y in range(BAND):
@@ -33,7 +38,7 @@ def render(values, srgb):
         left = min(int(position), len(values) - 2) if len(values) > 1 else 0
         right = min(left + 1, len(values) - 1)
         value = values[left] + (values[right] - values[left]) * (position - left)
-        return BASE + round(max(0.0, value) / top * (HEIGHT - BASE - 2))
+        return BASE + round(max(0.0, value) / ceiling * (HEIGHT - BASE - 2))
 
     previous = height_at(0)
     for x in range(WIDTH):

@@ -1,84 +1,44 @@
-"""The "Pigmo Color Map" panel: palettes, a book, its swatches page by page, and the picked color."""
+"""The "Pigmo Color Map" panel: palettes, a book, a grid of its swatches to search and scroll, and the
+picked color."""
 
 import math
 import os
-import textwrap
 
 import bpy
-import bpy.utils.previews
 
-from . import chart, library, picking
+from . import books, chart, icons, library, notes, picking, swatches
 
-PAGE_SIZE = 12
-COLUMNS = 3
 
-_icons = None  # preview collection of swatches and charts, made at register
-_palettes = None  # (name, path, kind) as last found, None until the panel first shows
 # The enum's items must outlive the call that returns them.
-_palette_items = []
-_book = {"key": None, "book": None, "error": ""}
+_palette_items_kept = []
 
 
-def _found_palettes():
-    pigmo = library.pigmo()
-    return [(p.name, p.path, p.kind) for p in pigmo.palettes()] if pigmo else []
+def _palette_items(scene, context):
+    global _palette_items_kept
+    found = books.palettes()
+    if scene.pigmo_book:
+        first = "Other book"
+    else:
+        first = "Choose a palette" if found else "No palettes found"
+    items = [("NONE", first, "A book that is not in the palette folders", 0)]
+    items += [(str(i), f"{p.name or os.path.basename(p.path)} ({p.kind})", p.path, i + 1) for i, p in enumerate(found)]
+    _palette_items_kept = items
+    return items
 
 
-def _palette_enum(self, context):
-    global _palette_items
-    found = [
-        (str(i), f"{name or os.path.basename(path)} ({kind})", path)
-        for i, (name, path, kind) in enumerate(_palettes or [])
-    ]
-    _palette_items = [("NONE", "Choose a palette" if found else "No palettes found", "")] + found
-    return _palette_items
+def _palette_get(scene) -> int:
+    """The palette the Book field names, so the menu follows what is typed there."""
+    if scene.pigmo_book:
+        for i, found in enumerate(books.palettes()):
+            if books.same_file(found.path, scene.pigmo_book):
+                return i + 1
+    return 0
 
 
-def _palette_chosen(self, context):
-    if self.pigmo_palette != "NONE":
-        self.pigmo_book = _palettes[int(self.pigmo_palette)][1]
-
-
-def _book_chosen(self, context):
-    self.pigmo_page = 0
-
-
-def open_book(path):
-    """The book at path, read again only when the file changed; None with the reader's message."""
-    pigmo = library.pigmo()
-    absolute = bpy.path.abspath(path)
-    try:
-        status = os.stat(absolute)
-        key = (absolute, status.st_mtime_ns, status.st_size)
-    except OSError:
-        key = (absolute, None, None)
-    if key != _book["key"]:
-        _book.update(key=key, book=None, error="")
-        try:
-            _book["book"] = pigmo.ColorBook(absolute)
-        except pigmo.ColorBookError as error:
-            _book["error"] = str(error)
-    return _book["book"], _book["error"]
-
-
-def _icon(key, width, height, pixels):
-    """A preview icon made once from RGBA floats, bottom row first."""
-    if key not in _icons:
-        preview = _icons.new(key)
-        preview.image_size = (width, height)
-        preview.image_pixels_float = pixels
-    return _icons[key].icon_id
-
-
-def swatch_icon(color):
-    # Icons show display values, so the swatch takes the 0..255 sRGB, not the linear RGB.
-    rgba = [channel / 255.0 for channel in color.srgb] + [1.0]
-    return _icon("swatch " + color.html, 32, 32, rgba * (32 * 32))
-
-
-def _wrapped(layout, text, icon="NONE", width=60):
-    for i, line in enumerate(textwrap.wrap(text, width) or [""]):
-        layout.label(text=line, icon=icon if i == 0 else "BLANK1")
+def _palette_set(scene, value: int) -> None:
+    found = books.palettes()
+    if 0 < value <= len(found):
+        scene.pigmo_book = found[value - 1].path
 
 
 class PIGMO_OT_refresh_palettes(bpy.types.Operator):
@@ -88,51 +48,23 @@ class PIGMO_OT_refresh_palettes(bpy.types.Operator):
     bl_label = "Refresh Palettes"
 
     def execute(self, context):
-        global _palettes
-        _palettes = _found_palettes()
+        books.palettes(refresh=True)
         return {"FINISHED"}
 
 
-class PIGMO_OT_page(bpy.types.Operator):
-    """Show another page of the book's colors"""
+class PIGMO_OT_copy_hex(bpy.types.Operator):
+    """Copy the color's #RRGGBB to the clipboard"""
 
-    bl_idname = "pigmo.page"
-    bl_label = "Page"
+    bl_idname = "pigmo.copy_hex"
+    bl_label = "Copy"
     bl_options = {"INTERNAL"}
 
-    step: bpy.props.IntProperty()
+    text: bpy.props.StringProperty()
 
     def execute(self, context):
-        context.scene.pigmo_page = max(0, context.scene.pigmo_page + self.step)
+        context.window_manager.clipboard = self.text
+        self.report({"INFO"}, f"Copied {self.text}")
         return {"FINISHED"}
-
-
-def draw_swatches(layout, scene, book, pick):
-    pages = max(1, (len(book) + PAGE_SIZE - 1) // PAGE_SIZE)
-    page = min(scene.pigmo_page, pages - 1)
-    header = layout.split(factor=0.6)
-    header.label(text=f"{book.name or os.path.basename(book.path)}: {len(book)} colors")
-    paging = header.row(align=True)
-    paging.alignment = "RIGHT"
-    paging.enabled = pages > 1
-    paging.operator("pigmo.page", text="", icon="TRIA_LEFT").step = -1
-    paging.label(text=f"{page + 1} / {pages}")
-    paging.operator("pigmo.page", text="", icon="TRIA_RIGHT").step = 1
-
-    grid = layout.grid_flow(row_major=True, columns=COLUMNS, even_columns=True, align=True)
-    picked_book = pick.get("book") if isinstance(pick, dict) else None
-    picked_here = isinstance(picked_book, str) and bpy.path.abspath(picked_book) == bpy.path.abspath(scene.pigmo_book)
-    for index in range(page * PAGE_SIZE, min(len(book), (page + 1) * PAGE_SIZE)):
-        color = book[index]
-        cell = grid.column(align=True)
-        cell.template_icon(icon_value=swatch_icon(color), scale=2.0)
-        button = cell.operator(
-            "pigmo.pick_color",
-            text=color.name,
-            depress=picked_here and pick["index"] == index,
-        )
-        button.filepath = scene.pigmo_book
-        button.index = index
 
 
 def _text(value):
@@ -161,8 +93,11 @@ def _tags(value):
     return ", ".join(_text(tag) for tag in value) or "none"
 
 
-# Notes inside the pick's box fit the narrow sidebars too.
-_NOTE_WIDTH = 32
+def _index(value):
+    if isinstance(value, bool) or not isinstance(value, int) or value < 0:
+        raise ValueError
+    return value
+
 
 # The fields a pick stores, and how each is shown.
 _PICK_FIELDS = (
@@ -183,51 +118,114 @@ def _shown(pick, key, show):
         return None
 
 
-def draw_pick(layout, pick):
+# The chart's side in interface units, and a label row beside each unit.
+CHART_UNITS = 8
+# The picked color's swatch, in interface units.
+SWATCH_UNITS = 4
+
+
+def draw_chart(layout, reflectance, srgb):
+    """The reflectance curve with its axes labelled: reflectance up, wavelength across."""
+    layout.label(text="Reflectance by wavelength (nm)")
+    row = layout.row(align=True)
+    # Left aligned, the axis and the chart keep their own widths, so the labels stay beside the chart.
+    row.alignment = "LEFT"
+    axis = row.column(align=True)
+    axis.ui_units_x = 2
+    ceiling = chart.top(reflectance)
+    heights = {0: f"{ceiling:g}", CHART_UNITS // 2 - 1: f"{ceiling / 2:g}", CHART_UNITS - 1: "0"}
+    for unit in range(CHART_UNITS):
+        axis.label(text=heights.get(unit, ""))
+    plot = row.column(align=True)
+    plot.ui_units_x = CHART_UNITS
+    plot.template_icon(icon_value=icons.image(chart.key(reflectance, srgb), *chart.render(reflectance, srgb)),
+                       scale=CHART_UNITS)
+    ends = plot.split(factor=0.5, align=True)
+    first, last = ("380", "730") if len(reflectance) == 36 else ("1", str(len(reflectance)))
+    ends.label(text=first)
+    right = ends.row()
+    right.alignment = "RIGHT"
+    right.label(text=last)
+
+
+def draw_pick(layout, context, pick):
     """The stored pick, field by field; what a damaged file or a script left there is drawn as far as
     it goes, with a note."""
     box = layout.box()
     if not isinstance(pick, dict):
-        _wrapped(box, f'The material\'s "pigmo" property holds {str(pick)[:40]!r}, not a pick. Pick a color '
-                 "to replace it.", icon="ERROR", width=_NOTE_WIDTH)
+        notes.wrapped(box, context, f'The material\'s "pigmo" property holds {str(pick)[:40]!r}, not a pick. '
+                      "Pick a color to replace it.", icon="ERROR")
         return
     damaged = []
     name = _shown(pick, "name", _text)
-    box.label(text=name if name is not None else "(no name)", icon="COLOR")
-    fields = box.column(align=True)
+    srgb = _shown(pick, "srgb", lambda v: _numbers(v, 3))
+    html = _shown(pick, "html", _text)
+    notes.wrapped(box, context, name if name is not None else "(no name)")
+    top = box.row()
+    if srgb is not None:
+        top.template_icon(icon_value=icons.swatch(srgb), scale=SWATCH_UNITS)
+    # Short texts only beside the swatch, so they fit the narrow sidebars too.
+    about = top.column(align=True)
+    hex_row = about.row(align=True)
+    hex_row.alignment = "LEFT"
+    hex_row.label(text=html if html is not None else "?")
+    if html is not None:
+        hex_row.operator("pigmo.copy_hex", text="", icon="COPYDOWN").text = html
+    number = _shown(pick, "index", _index)
+    if number is not None:
+        about.label(text=f"No. {number + 1}")
+
+    rows = []
+    book = _shown(pick, "book", _text)
+    if book is not None:
+        rows.append(("Book", os.path.basename(book)))
     for label, key, show in _PICK_FIELDS:
         value = _shown(pick, key, show)
         if value is None:
             damaged.append(key)
-        row = fields.split(factor=0.3)
-        row.label(text=label)
-        row.label(text=value if value is not None else "?")
+        if key != "html":
+            rows.append((label, value if value is not None else "?"))
+    # The labels' column is as wide as its longest label, so none is cut; values wrap beside it.
+    room = notes.available_width(context)
+    widest = max(notes.text_width(context, label) for label, _ in rows) + notes.units(context, 1)
+    factor = min(0.5, widest / room)
+    fields = box.column(align=True)
+    for label, value in rows:
+        for i, line in enumerate(notes.wrap(context, value, room * (1 - factor))):
+            row = fields.split(factor=factor)
+            row.label(text=label if i == 0 else "")
+            row.label(text=line)
     reflectance = _shown(pick, "reflectance", _numbers)
-    srgb = _shown(pick, "srgb", lambda v: _numbers(v, 3))
     if reflectance and srgb:
-        box.label(text=f"Reflectance, {len(reflectance)} values (380 to 730 nm)")
-        width, height, pixels = chart.render(reflectance, srgb)
-        icon = _icon(chart.key(reflectance, srgb), width, height, pixels)
-        box.template_icon(icon_value=icon, scale=6.0)
+        draw_chart(box, reflectance, srgb)
     if name is None:
         damaged.insert(0, "name")
     if reflectance is None:
         damaged.append("reflectance")
     if damaged:
-        _wrapped(box, f"The stored pick is damaged ({', '.join(damaged)}). Pick a color to mend it.", icon="ERROR",
-                 width=_NOTE_WIDTH)
+        notes.wrapped(box, context, f"The stored pick is damaged ({', '.join(damaged)}). Pick a color to mend it.",
+                      icon="ERROR")
+
+
+def draw_missing_library(layout, context):
+    notes.wrapped(layout, context, library.problem(), icon="ERROR")
+    notes.wrapped(layout, context, "Install Pigmo (the .deb or cmake --install), then this add-on's zip from "
+                  "share/pigmo/blender in Pigmo's folder; or choose the library in the preferences.")
+    layout.operator("preferences.addon_show", text="Open Preferences", icon="PREFERENCES").module = __package__
+
+
+def draw_view_note(layout, context):
+    """Swatches are icons, drawn without the scene's view transform."""
+    transform = context.scene.view_settings.view_transform
+    if transform != "Standard":
+        notes.wrapped(layout, context, f"Swatches show colors as Standard does, not {transform}", icon="INFO")
 
 
 def draw_panel(layout, context):
-    global _palettes
     scene = context.scene
-    pigmo = library.pigmo()
-    if pigmo is None:
-        _wrapped(layout, library.problem(), icon="ERROR")
-        layout.label(text="Set the Pigmo library in the add-on's preferences.")
+    if library.pigmo() is None:
+        draw_missing_library(layout, context)
         return
-    if _palettes is None:
-        _palettes = _found_palettes()
     row = layout.row(align=True)
     row.prop(scene, "pigmo_palette", text="Palette")
     row.operator("pigmo.refresh_palettes", text="", icon="FILE_REFRESH")
@@ -236,13 +234,15 @@ def draw_panel(layout, context):
     obj = context.active_object
     pick = picking.stored_pick(obj.active_material if obj else None)
     if scene.pigmo_book:
-        book, error = open_book(scene.pigmo_book)
+        book, error = books.open_book(scene.pigmo_book)
         if book is None:
-            _wrapped(layout.box(), error, icon="ERROR")
+            notes.wrapped(layout.box(), context, error, icon="ERROR")
         else:
-            draw_swatches(layout, scene, book, pick)
+            swatches.draw(layout, context, book)
+            layout.operator("pigmo.add_palette", icon="COLOR").filepath = scene.pigmo_book
+    draw_view_note(layout, context)
     if pick is not None:
-        draw_pick(layout, pick)
+        draw_pick(layout, context, pick)
     elif obj is None:
         layout.label(text="Select an object to pick a color for.", icon="INFO")
 
@@ -272,20 +272,17 @@ class PIGMO_PT_shader_editor(PigmoPanel, bpy.types.Panel):
         return getattr(context.space_data, "tree_type", "") == "ShaderNodeTree"
 
 
-CLASSES = (PIGMO_OT_refresh_palettes, PIGMO_OT_page, PIGMO_PT_material, PIGMO_PT_shader_editor)
+CLASSES = (PIGMO_OT_refresh_palettes, PIGMO_OT_copy_hex, PIGMO_PT_material, PIGMO_PT_shader_editor)
 
 
 def register():
-    global _icons
-    _icons = bpy.utils.previews.new()
     bpy.types.Scene.pigmo_palette = bpy.props.EnumProperty(
-        name="Palette", description="Palettes found in the system and user palette folders", items=_palette_enum,
-        update=_palette_chosen,
+        name="Palette", description="Palettes found in the system and user palette folders", items=_palette_items,
+        get=_palette_get, set=_palette_set,
     )
     bpy.types.Scene.pigmo_book = bpy.props.StringProperty(
-        name="Book", description="CxF 2.1 color book", subtype="FILE_PATH", update=_book_chosen
+        name="Book", description="CxF 2.1 color book", subtype="FILE_PATH"
     )
-    bpy.types.Scene.pigmo_page = bpy.props.IntProperty(name="Page", min=0)
     for cls in CLASSES:
         bpy.utils.register_class(cls)
 
@@ -293,6 +290,5 @@ def register():
 def unregister():
     for cls in reversed(CLASSES):
         bpy.utils.unregister_class(cls)
-    del bpy.types.Scene.pigmo_page, bpy.types.Scene.pigmo_book, bpy.types.Scene.pigmo_palette
-    bpy.utils.previews.remove(_icons)
-    _book.update(key=None, book=None, error="")
+    del bpy.types.Scene.pigmo_book, bpy.types.Scene.pigmo_palette
+    books.forget()

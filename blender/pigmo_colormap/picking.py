@@ -1,9 +1,11 @@
 """Picking a book color into the active material: a "Pigmo Color" RGB node and the stored fields."""
 
+import os
+
 import bpy
 import mathutils
 
-from . import library
+from . import books, library
 
 NODE_NAME = "Pigmo Color"
 PROPERTY = "pigmo"
@@ -99,7 +101,21 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
 
     @classmethod
     def description(cls, context: bpy.types.Context, properties) -> str:
-        return f"Pick color {properties.index + 1} of the book into the active material"
+        """The color's full name and values, numbered from 1 as people count."""
+        number = properties.index + 1
+        book, _ = books.open_book(properties.filepath) if library.pigmo() else (None, "")
+        if book is None or not 0 <= properties.index < len(book.colors):
+            return f"Pick color {number} of the book into the active material"
+        color = book.colors[properties.index]
+        lab = ", ".join(f"{v:.1f}" for v in color.lab)
+        tags = f"\nTags: {', '.join(color.tags)}" if color.tags else ""
+        return (f"{color.name}\nNo. {number} of {len(book.colors)} in {book.name}\n"
+                f"{color.category or 'No category'} · L*a*b* {lab} · {color.html}{tags}\n"
+                "Click to pick it into the active material")
+
+    def draw(self, context: bpy.types.Context) -> None:
+        # The last operation's panel: the color as people count, not the index scripts pass.
+        self.layout.label(text=f"No. {self.index + 1} of {os.path.basename(self.filepath)}")
 
     def execute(self, context: bpy.types.Context) -> set[str]:
         pigmo = library.pigmo()

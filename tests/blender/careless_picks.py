@@ -16,7 +16,7 @@ from pigmo_colormap import panel, picking  # noqa: E402
 BOOK = str(addon_under_test.CENTROID_BOOK)
 
 
-class Recorder:
+class OperatorSelf:
     """Stands in for the operator's self: its properties, and the reports it makes."""
 
     def __init__(self, index):
@@ -27,7 +27,7 @@ class Recorder:
 
 
 def pick(index=0):
-    recorder = Recorder(index)
+    recorder = OperatorSelf(index)
     result = picking.PIGMO_OT_pick_color.execute(recorder, bpy.context)
     return result, recorder.reports
 
@@ -82,29 +82,7 @@ assert result == {"CANCELLED"} and "grease pencil" in reports[0][1], reports
 assert len(pencil.data.materials) == 0
 
 
-class Layout:
-    """Records what the panel draws."""
-
-    def __init__(self, texts):
-        self.texts = texts
-
-    def label(self, text="", icon="NONE"):
-        self.texts.append(text)
-
-    def template_icon(self, icon_value, scale):
-        self.texts.append("<chart>")
-
-    def box(self):
-        return self
-
-    def column(self, align=False):
-        return self
-
-    def split(self, factor):
-        return self
-
-
-good = pigmo.ColorBook(addon_under_test.PALETTES / "Test Color Samples.cxf")[0]
+good = pigmo.ColorBook(addon_under_test.SAMPLES_BOOK)[0]
 valid = {
     "book": BOOK, "index": 0, "name": good.name, "category": good.category, "lab": list(good.lab),
     "srgb": list(good.srgb), "html": good.html, "linear_rgb": list(good.linear_rgb), "tags": list(good.tags),
@@ -120,16 +98,16 @@ for stored, words, curve in (
     ({**valid, "reflectance": [math.nan] * 36}, [good.name, "damaged (reflectance)"], False),
     ({**valid, "name": 7, "srgb": ["x", 1, 2]}, ["(no name)", "damaged (name, srgb)"], False),
 ):
-    texts = []
-    panel.draw_pick(Layout(texts), stored)
-    shown = " ".join(texts)
+    layout = addon_under_test.Recorder()
+    panel.draw_pick(layout, bpy.context, stored)
+    shown = " ".join(layout.texts)
     for word in words:
-        assert word in shown, (stored, word, texts)
-    assert ("damaged" in shown or "not a pick" in shown) == (stored is not valid), texts
-    assert ("<chart>" in texts) == curve, (stored, texts)
+        assert word in shown, (stored, word, layout.texts)
+    assert ("damaged" in shown or "not a pick" in shown) == (stored is not valid), layout.texts
+    assert ("Reflectance by wavelength (nm)" in layout.texts) == curve, (stored, layout.texts)
 
 # Stored through the material as a .blend keeps it, the panel reads the same.
 obj.active_material["pigmo"] = {"name": "kept", "lab": [1, 2]}
-texts = []
-panel.draw_pick(Layout(texts), picking.stored_pick(obj.active_material))
-assert "kept" in texts and any("damaged" in t for t in texts), texts
+layout = addon_under_test.Recorder()
+panel.draw_pick(layout, bpy.context, picking.stored_pick(obj.active_material))
+assert "kept" in layout.texts and any("damaged" in t for t in layout.texts), layout.texts
