@@ -1,11 +1,35 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the shipped books: the editor panel and the sample sphere of a
-# Color Map on the CIE test-color book with TCS08 picked. Usage: scripts/readme-pictures.sh [PIGMO]
+# Color Map on the CIE test-color book with TCS08 picked, and the Blender add-on's panel with the same
+# pick, photographed in a real Blender window under Xvfb.
+# Usage: scripts/readme-pictures.sh [BUILD_DIR] (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pigmo=${1:-build/release/apps/cli/pigmo}
+build=${1:-build/release}
+pigmo=$build/apps/cli/pigmo
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$pigmo" map new "$scratch/scene.json" --book "palettes/Test Color Samples.cxf" --pick 7
 "$pigmo" map rollout "$scratch/scene.json" -o docs/panel.png
 "$pigmo" map render "$scratch/scene.json" -o docs/sphere.png --sphere --size 160
+
+# Blender in a fresh user folder, given only the add-on's zip. The scene is saved beside the shipped
+# books, so the Book field shows a short path relative to it; a file on the command line keeps the
+# splash screen away.
+export HOME=$scratch/home TMPDIR=$scratch BLENDER_USER_CONFIG=$scratch/config BLENDER_USER_SCRIPTS=$scratch/scripts
+export PIGMO_INSTALL_LOCATION=$scratch/pigmo/
+books="$scratch/pigmo/Resources/System Palettes"
+mkdir -p "$HOME" "$books"
+cp palettes/*.cxf "$books"
+blender --background --factory-startup --python-expr \
+  "import bpy, sys; bpy.ops.wm.save_as_mainfile(filepath=sys.argv[-1])" -- "$books/scene.blend" >/dev/null
+LIBGL_ALWAYS_SOFTWARE=1 timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  blender "$books/scene.blend" --window-geometry 0 0 400 900 --python scripts/blender-panel-picture.py -- \
+  "$build/share/pigmo/blender/pigmo_colormap.zip" "Test Color Samples.cxf" 7 "$scratch/screen.png" "$scratch/region" \
+  >"$scratch/blender.log" 2>&1 || { cat "$scratch/blender.log" >&2; exit 1; }
+read -r width height left bottom <"$scratch/region"
+top=$(($(identify -format %h "$scratch/screen.png") - bottom - height))
+convert "$scratch/screen.png" -crop "${width}x$height+$left+$top" +repage "$scratch/region.png"
+# Down to the end of the panel: the region's empty background below it is trimmed away.
+bottom=$(convert "$scratch/region.png" -trim -format "%[fx:page.y+h]" info:)
+convert "$scratch/region.png" -crop "x$((bottom + 6))+0+0" +repage -strip docs/blender-panel.png
