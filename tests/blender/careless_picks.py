@@ -35,7 +35,7 @@ def pick(index=0):
 def fresh_object():
     bpy.ops.mesh.primitive_plane_add()
     obj = bpy.context.active_object
-    assert pick() == ({"FINISHED"}, [({"INFO"}, f"Picked {pigmo.ColorBook(BOOK)[0].name} (#FFB2A0)")])
+    assert pick() == ({"FINISHED"}, [({"INFO"}, f"Picked {pigmo.ColorBook(BOOK)[0].name} (#FCB4BA)")])
     return obj, obj.active_material.node_tree
 
 
