@@ -83,14 +83,15 @@ std::string Parts(const pugi::xml_node& element, int depth) {
         parts += part;
     };
     for (const pugi::xml_attribute attribute : element.attributes())
-        if (std::strcmp(attribute.name(), "ColorSpecification") != 0)
+        if (std::strcmp(attribute.name(), "ColorSpecification") != 0 && parts.size() <= kTagLimit)
             add(std::string(attribute.name()) + " " + attribute.value());
     if (const char* text = TextOf(element)) {
         const std::size_t words = WordCount(text);
         add(words > 1 ? std::to_string(words) + " values" : std::string(text));
     }
     for (const pugi::xml_node child : element.children()) {
-        if (child.type() != pugi::node_element || parts.size() > kTagLimit) continue;
+        if (parts.size() > kTagLimit) break;
+        if (child.type() != pugi::node_element) continue;
         const std::string name(LocalName(child.name()));
         if (child.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }) &&
             depth < 2)
