@@ -283,7 +283,7 @@ def register():
         update=_palette_chosen,
     )
     bpy.types.Scene.pigmo_book = bpy.props.StringProperty(
-        name="Book", description="CxF 2.1 color book", subtype="FILE_PATH", update=_book_chosen
+        name="Book", description="Color book: CxF, Adobe ASE or GIMP GPL", subtype="FILE_PATH", update=_book_chosen
     )
     bpy.types.Scene.pigmo_page = bpy.props.IntProperty(name="Page", min=0)
     for cls in CLASSES:
