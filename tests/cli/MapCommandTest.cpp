@@ -170,22 +170,21 @@ std::string MeasuredCxF3(bool withDeviceRGB) {
            R"( Increment="10"/></MeasurementSpec></ColorSpecification></ColorSpecificationCollection></Resources></CxF>)";
 }
 
-// Books of every format picked and rendered: the map renders the record's own color.
+// Books of every format picked and rendered: the map renders the record's own color, which is its swatch.
 TEST_F(MapCommand, BooksOfEveryFormatRenderThePickedRecord) {
     const std::string gpl = root_ + "/warm.gpl", ase = root_ + "/warm.ase", cxf = root_ + "/measured.cxf";
     std::ofstream(gpl) << "GIMP Palette\nName: Warm\n10 20 30 Dark\n200 100 50 Rust\n";
     std::ofstream(cxf) << MeasuredCxF3(true);
     std::ofstream(root_ + "/measurement.cxf") << MeasuredCxF3(false);
     ASSERT_EQ(RunPigmo("book " + Quoted(gpl) + " --export " + Quoted(ase) + " --model rgb").exitCode, 0);
-    for (const std::string& book : {gpl, ase, cxf}) {
-        MustRun("new " + Quoted(Scene()) + " --book " + Quoted(book) + " --pick 1");
+    // The paper of the CxF3 book is given as CIELAB alone.
+    for (const auto& [book, index] : {std::pair{gpl, 1}, {ase, 1}, {cxf, 1}, {cxf, 0}}) {
+        MustRun("new " + Quoted(Scene()) + " --book " + Quoted(book) + " --pick " + std::to_string(index));
         const RunResult listed = RunPigmo("book --json " + Quoted(book));
         ASSERT_EQ(listed.exitCode, 0) << listed.err;
-        const nlohmann::json color = nlohmann::json::parse(listed.out)["colors"][1];
+        const nlohmann::json color = nlohmann::json::parse(listed.out)["colors"][index];
         EXPECT_EQ(Show()["name"], color["name"]) << book;
-        const std::array<int, 3> pixel = RenderedColor();
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(pixel[c], Srgb8(color["linear_rgb"][c].get<double>())) << book << c;
+        ExpectPixelIsThePickedColor(RenderedColor(), color["linear_rgb"], color["srgb"]);
     }
     // The device blue changed nothing.
     const RunResult measurement = RunPigmo("book --json " + Quoted(root_ + "/measurement.cxf"));
