@@ -26,31 +26,6 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // Longest tag a color value becomes; beyond it the text is cut.
 constexpr std::size_t kTagLimit = 200;
 
-struct NamedIlluminant {
-    std::string_view name;
-    IlluminantKind kind;
-    double temperature;
-};
-
-// The illuminants the engine holds data for, by the names CxF3 gives them.
-constexpr NamedIlluminant kIlluminants[] = {
-    {"A", IlluminantKind::A, 0.0},
-    {"C", IlluminantKind::C, 0.0},
-    {"D50", IlluminantKind::Daylight, 5003.0},
-    {"D55", IlluminantKind::Daylight, 5503.0},
-    {"D60", IlluminantKind::Daylight, 6003.0},
-    {"D65", IlluminantKind::Daylight, 6504.0},
-    {"D75", IlluminantKind::Daylight, 7504.0},
-    {"E", IlluminantKind::E, 0.0},
-    {"F2", IlluminantKind::F2, 0.0},
-    {"F3", IlluminantKind::F3, 0.0},
-    {"F7", IlluminantKind::F7, 0.0},
-    {"F9", IlluminantKind::F9, 0.0},
-    {"F10", IlluminantKind::F10, 0.0},
-    {"F11", IlluminantKind::F11, 0.0},
-    {"F12", IlluminantKind::F12, 0.0},
-};
-
 std::string_view LocalName(std::string_view name) {
     const std::size_t colon = name.find(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
@@ -173,16 +148,16 @@ private:
         return true;
     }
 
-    // The 2-degree white of a named illuminant, as the engine tabulates or computes it.
+    // The 2-degree white of a named illuminant ("D65", "F11"), as the engine tabulates or computes it.
     bool WhiteFromName() {
-        for (const NamedIlluminant& known : kIlluminants) {
-            if (known.name != illuminant_) continue;
-            IlluminantStruct illuminant;
-            illuminant.SetIlluminant(known.kind, known.temperature);
-            std::copy(illuminant.relativeWhite, illuminant.relativeWhite + 3, white_);
-            return illuminant.kind != 0;
-        }
-        return false;
+        std::string name = illuminant_;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const NamedIlluminant* known = cColorSpaceTable::FindIlluminant(name);
+        if (known == nullptr || known->ByTemperature()) return false;
+        IlluminantStruct illuminant;
+        illuminant.SetIlluminant(known->kind, known->temperature);
+        std::copy(illuminant.relativeWhite, illuminant.relativeWhite + 3, white_);
+        return illuminant.kind != 0;
     }
 
     std::string illuminant_ = "D50";
