@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <pugixml.hpp>
 #include <unistd.h>
 
 #include <atomic>

@@ -17,7 +17,18 @@ namespace {
 // character; so the scanner sees ASCII as itself and all else as kOther.
 constexpr int kOther = 0x80;
 
-constexpr std::string_view kPaletteName = "CxF:Palette";
+constexpr std::string_view kPaletteLocalName = ":Palette";
+
+// Longest root prefix the palette's name is looked for with; a longer one finds no palette.
+constexpr std::size_t kPrefixLimit = 256;
+
+// One character of a name as the scanner sees it, with its bytes where it is not ASCII, so that names
+// beyond ASCII compare exactly.
+struct NameUnit {
+    int c;
+    std::string raw;  // empty for ASCII
+    bool operator==(const NameUnit&) const = default;
+};
 
 bool IsSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -99,6 +110,7 @@ enum class State {
 // elements are counted.
 class Scanner {
 public:
+    explicit Scanner(BookHeadEnd end) : rootOnly_(end == BookHeadEnd::Root) {}
     Step Feed(int c, const unsigned char* raw, std::size_t size);
     // A code unit pugixml drops (a lone UTF-16 surrogate): part of a kept tag, but no character.
     void Drop(const unsigned char* raw, std::size_t size) { Keep(raw, size); }
@@ -111,6 +123,7 @@ public:
     std::size_t rootNameEnd = 0;  // bytes of root taken by '<' and the name
     bool rootClosed = false;      // by its own start tag
     std::string palette;          // the first palette's start tag, empty when there is none
+    std::size_t paletteNameEnd = 0;
     bool paletteClosed = false;
 
 private:
@@ -118,6 +131,8 @@ private:
     void Keep(const unsigned char* raw, std::size_t size);
     void StopKeeping() { keeping_ = false; }
     Step TagEnd(bool selfClosing);
+    void NameCharacter(int c, const unsigned char* raw, std::size_t size);
+    void RootNameEnd();
 
     State state_ = State::Text;
     std::size_t depth_ = 0;
@@ -125,6 +140,9 @@ private:
     bool declarationCandidate_ = false;
     Role role_ = Role::Other;
     std::size_t matched_ = 0;  // name characters matched so far, of the palette's or "xml"
+    bool rootOnly_;
+    std::vector<NameUnit> rootName_;     // up to its first ':', and one more
+    std::vector<NameUnit> paletteName_;  // the root's prefix and ":Palette", or "Palette"
     int quote_ = 0;
     int run_ = 0;  // closing characters seen in a row, or characters matched of a keyword
     std::size_t groupDepth_ = 0;
@@ -162,16 +180,46 @@ Step Scanner::TagEnd(bool selfClosing) {
             rootNameEnd = nameEnd_;
             rootClosed = selfClosing;
             depth_ = 1;
-            return selfClosing ? Step::Done : Step::More;
+            return selfClosing || rootOnly_ ? Step::Done : Step::More;
         case Role::Palette:
             if (overflow_) return Step::Fail;
             palette = std::move(kept_);
+            paletteNameEnd = nameEnd_;
             paletteClosed = selfClosing;
             return Step::Done;
         default:
             if (!selfClosing) ++depth_;
             return Step::More;
     }
+}
+
+void Scanner::NameCharacter(int c, const unsigned char* raw, std::size_t size) {
+    NameUnit unit{c, c == kOther ? std::string(raw, raw + size) : std::string()};
+    if (role_ == Role::Root) {
+        // Enough to find the prefix; a longer one leaves the palette's name unmatched.
+        const bool prefixEnded = !rootName_.empty() && rootName_.back().c == ':';
+        if (!prefixEnded && rootName_.size() <= kPrefixLimit) rootName_.push_back(std::move(unit));
+    } else if (role_ == Role::Candidate) {
+        if (matched_ < paletteName_.size() && paletteName_[matched_] == unit) {
+            ++matched_;
+        } else {
+            role_ = Role::Other;
+            StopKeeping();
+        }
+    }
+}
+
+// The palette is the root's first child named with the root's own prefix, as books write it.
+void Scanner::RootNameEnd() {
+    const auto colon =
+        std::find_if(rootName_.begin(), rootName_.end(), [](const NameUnit& u) { return u.c == ':'; });
+    if (rootName_.size() > kPrefixLimit && colon == rootName_.end()) return;
+    std::string_view local = kPaletteLocalName;
+    if (colon == rootName_.end())
+        local.remove_prefix(1);
+    else
+        paletteName_.assign(rootName_.begin(), colon);
+    for (const char c : local) paletteName_.push_back({c, {}});
 }
 
 Step Scanner::Feed(int c, const unsigned char* raw, std::size_t size) {
@@ -214,21 +262,17 @@ Step Scanner::Feed(int c, const unsigned char* raw, std::size_t size) {
                 return Step::Fail;
             case State::Name:
                 if (IsNameChar(c)) {
-                    if (role_ == Role::Candidate) {
-                        if (matched_ < kPaletteName.size() && c == kPaletteName[matched_]) {
-                            ++matched_;
-                        } else {
-                            role_ = Role::Other;
-                            StopKeeping();
-                        }
-                    }
+                    NameCharacter(c, raw, size);
                     return Step::More;
                 }
                 if (role_ == Role::Candidate) {
-                    role_ = matched_ == kPaletteName.size() ? Role::Palette : Role::Other;
+                    const bool named = !paletteName_.empty() && matched_ == paletteName_.size();
+                    role_ = named ? Role::Palette : Role::Other;
                     if (role_ == Role::Other) StopKeeping();
                 }
-                if (role_ == Role::Root && !overflow_) nameEnd_ = kept_.size() - size;
+                if (role_ == Role::Root) RootNameEnd();
+                if ((role_ == Role::Root || role_ == Role::Palette) && !overflow_)
+                    nameEnd_ = kept_.size() - size;
                 if (c == '>') return TagEnd(false);
                 if (c == '/') {
                     state_ = State::Slash;
@@ -450,6 +494,7 @@ Step Scanner::AtNul(bool inPlace) {
 // Splits the file's bytes into code units for the scanner and puts the head together.
 class HeadBuilder {
 public:
+    explicit HeadBuilder(BookHeadEnd end) : scanner_(end) {}
     Step Take(const unsigned char* data, std::size_t size);
     std::string Head() const;
 
@@ -553,7 +598,11 @@ std::string HeadBuilder::Head() const {
     if (scanner_.rootClosed) return head;
     if (!scanner_.palette.empty()) {
         head += scanner_.palette;
-        if (!scanner_.paletteClosed) head += Encode("</CxF:Palette>");
+        if (!scanner_.paletteClosed) {
+            head += Encode("</");
+            head.append(scanner_.palette, layout_.width, scanner_.paletteNameEnd - layout_.width);
+            head += Encode(">");
+        }
     }
     head += Encode("</");
     head.append(scanner_.root, layout_.width, scanner_.rootNameEnd - layout_.width);
@@ -563,10 +612,10 @@ std::string HeadBuilder::Head() const {
 
 }  // namespace
 
-bool ReadBookHead(int fd, std::string& head, std::size_t chunkSize) {
+bool ReadBookHead(int fd, std::string& head, BookHeadEnd end, std::size_t chunkSize) {
     chunkSize = std::max<std::size_t>(chunkSize, 1);
     std::vector<unsigned char> chunk(chunkSize);
-    HeadBuilder builder;
+    HeadBuilder builder(end);
     Step step = Step::More;
     while (step == Step::More) {
         const ssize_t count = read(fd, chunk.data(), chunkSize);

@@ -9,30 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "BookExport.h"
 #include "ColorBookReader.h"
 
-struct BPColorBook {
-    std::string name;
-    std::vector<Pigmo::ColorInformation> colors;
-};
+struct BPColorBook : Pigmo::ColorBook {};
 
 namespace {
-
-class BookFiller final : public Pigmo::ColorBookVisitor {
-public:
-    explicit BookFiller(BPColorBook& book) : book_(book) {}
-
-    void Begin(const std::string& paletteName, std::size_t colorCount) override {
-        book_.name = paletteName;
-        book_.colors.reserve(colorCount);
-    }
-    void Color(const Pigmo::ColorInformation& color, const std::vector<double>&) override {
-        book_.colors.push_back(color);
-    }
-
-private:
-    BPColorBook& book_;
-};
 
 void CopyText(const std::string& text, char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) return;
@@ -44,6 +26,10 @@ void CopyText(const std::string& text, char* buffer, size_t size) {
 const Pigmo::ColorInformation* ColorAt(const BPColorBook* book, int index) {
     if (book == nullptr || index < 0 || static_cast<size_t>(index) >= book->colors.size()) return nullptr;
     return &book->colors[static_cast<size_t>(index)];
+}
+
+int CountOf(size_t size) {
+    return static_cast<int>(std::min<size_t>(size, std::numeric_limits<int>::max()));
 }
 
 int CopyTriple(const float* values, double* out) {
@@ -71,11 +57,10 @@ BPColorBook* BPColorBookOpen(const char* path, char* errorText, size_t errorText
     CopyText("", errorText, errorTextSize);
     try {
         auto book = std::make_unique<BPColorBook>();
-        BookFiller filler(*book);
         const char* error = nullptr;
         Pigmo::ColorBookFailure failure;
         std::lock_guard guard(Pigmo::ColorBookReaderLock());
-        if (Pigmo::ReadColorBook(path, filler, &error, &failure)) return book.release();
+        if (Pigmo::ReadColorBook(path, *book, &error, &failure)) return book.release();
         CopyText(Pigmo::ColorBookFailureText(path, error, failure), errorText, errorTextSize);
     } catch (...) {
         // Only allocation throws here; the text is formatted without allocating.
@@ -94,9 +79,7 @@ const char* BPColorBookGetName(const BPColorBook* book) {
 }
 
 int BPColorBookGetColorCount(const BPColorBook* book) {
-    return book != nullptr
-               ? static_cast<int>(std::min<size_t>(book->colors.size(), std::numeric_limits<int>::max()))
-               : 0;
+    return book != nullptr ? CountOf(book->colors.size()) : 0;
 }
 
 const char* BPColorBookGetColorName(const BPColorBook* book, int index) {
@@ -132,6 +115,38 @@ int BPColorBookGetColorTagCount(const BPColorBook* book, int index) {
 const char* BPColorBookGetColorTag(const BPColorBook* book, int index, int tag) {
     const Pigmo::ColorInformation* color = ColorAt(book, index);
     return color != nullptr && tag >= 0 ? color->GetTag(static_cast<unsigned>(tag)) : nullptr;
+}
+
+int BPColorBookGetWarningCount(const BPColorBook* book) {
+    return book != nullptr ? CountOf(book->warnings.size()) : 0;
+}
+
+const char* BPColorBookGetWarning(const BPColorBook* book, int index) {
+    if (book == nullptr || index < 0 || static_cast<size_t>(index) >= book->warnings.size()) return nullptr;
+    return book->warnings[static_cast<size_t>(index)].c_str();
+}
+
+int BPColorBookExport(const BPColorBook* book, const char* path, int model, char* messageText,
+                      size_t messageTextSize) {
+    CopyText("", messageText, messageTextSize);
+    if (book == nullptr || path == nullptr) {
+        CopyText("no book or no path to export to", messageText, messageTextSize);
+        return 0;
+    }
+    try {
+        const std::vector<std::string> warnings =
+            Pigmo::ExportColorBook(path, book->name, book->colors,
+                                   model == BP_ASE_MODEL_RGB ? Pigmo::AseModel::Rgb : Pigmo::AseModel::Lab);
+        std::string text;
+        for (const std::string& warning : warnings) text += (text.empty() ? "" : "\n") + warning;
+        CopyText(text, messageText, messageTextSize);
+        return 1;
+    } catch (const std::exception& problem) {
+        CopyText(problem.what(), messageText, messageTextSize);
+    } catch (...) {
+        CopyText("out of memory", messageText, messageTextSize);
+    }
+    return 0;
 }
 
 int BPColorBookGetColorReflectanceCount(const BPColorBook* book, int index) {

@@ -5,33 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
+#include <pugixml.hpp>
+#include <string_view>
 
+#include "AseBook.h"
+#include "BookError.h"
+#include "BookFormat.h"
 #include "BookHead.h"
+#include "CxF2Reader.h"
+#include "CxF3Reader.h"
+#include "GplBook.h"
+#include "PaletteDiscovery.h"
 #include "Paths.h"
 #include "RegularFile.h"
-#include "StringTable.h"
+#include "XmlNames.h"
 
 namespace Pigmo {
 
 namespace {
-
-char messageBuffer[kColorBookMessageCapacity];
-
-void Report(const char** errorMessage, const char* text) {
-    if (errorMessage != nullptr) *errorMessage = text;
-}
-
-void Explain(ColorBookFailure* failure, std::string cause, bool outOfMemory = false) {
-    if (failure == nullptr) return;
-    failure->cause = std::move(cause);
-    failure->outOfMemory = outOfMemory;
-}
 
 struct PugiFree {
     void operator()(char* buffer) const { pugi::get_memory_deallocation_function()(buffer); }
@@ -39,38 +32,21 @@ struct PugiFree {
 using PugiBuffer = std::unique_ptr<char, PugiFree>;
 
 // The path as the file system takes it, or false with the "doesn't exist" text when it has no status.
-bool Locate(const char* path, std::string& native, const char** errorMessage, ColorBookFailure* failure) {
+bool Locate(const char* path, std::string& native, BookError& error) {
     native = Platform::NativePath(path != nullptr ? path : "");
     struct stat status {};
     if (path != nullptr && stat(native.c_str(), &status) == 0) return true;
-    const int error = path != nullptr ? errno : ENOENT;
+    const int code = path != nullptr ? errno : ENOENT;
     // "Doesn't exist" says it all only when nothing is there.
-    Explain(failure, error == ENOENT ? "" : Platform::SystemErrorText(error));
-    const char* format = LoadResourceString(IDS_COLORBOOK_MISSING);
-    if (format == nullptr) {
-        Report(errorMessage, nullptr);
-        return false;
-    }
-    // The format is our own table's text with one %s.
-    std::snprintf(messageBuffer, sizeof messageBuffer, format, path != nullptr ? path : "");
-    Report(errorMessage, messageBuffer);
-    return false;
+    return error.Missing(path, code == ENOENT ? "" : Platform::SystemErrorText(code));
 }
 
-bool Invalid(const char** errorMessage, ColorBookFailure* failure, std::string cause,
-             bool outOfMemory = false) {
-    Explain(failure, std::move(cause), outOfMemory);
-    Report(errorMessage, LoadResourceString(IDS_COLORBOOK_INVALID));
-    return false;
-}
-
-// Reads a regular file whole, into a buffer the document can take over. Anything else (a
-// directory, a device, a pipe) would block or never end, so it counts as unreadable.
-bool ReadRegularFile(const std::string& path, PugiBuffer& content, std::size_t& size,
-                     const char** errorMessage, ColorBookFailure* failure) {
+// Reads a regular file whole, into a buffer a document can take over. Anything else (a directory, a
+// device, a pipe) would block or never end, so it counts as unreadable.
+bool ReadRegularFile(const std::string& path, PugiBuffer& content, std::size_t& size, BookError& error) {
     std::string problem;
     const int fd = Platform::OpenRegularFile(path, problem);
-    if (fd < 0) return Invalid(errorMessage, failure, problem);
+    if (fd < 0) return error.Invalid(problem);
     struct stat status {};
     bool ok = fstat(fd, &status) == 0;
     // What the file holds at this moment; a file that shrinks meanwhile gives what is left.
@@ -79,7 +55,7 @@ bool ReadRegularFile(const std::string& path, PugiBuffer& content, std::size_t& 
         content.reset(static_cast<char*>(pugi::get_memory_allocation_function()(capacity)));
         if (!content) {
             close(fd);
-            return Invalid(errorMessage, failure, "out of memory", true);
+            return error.Invalid("out of memory", true);
         }
     }
     size = 0;
@@ -91,139 +67,93 @@ bool ReadRegularFile(const std::string& path, PugiBuffer& content, std::size_t& 
         else
             size += static_cast<std::size_t>(count);
     }
-    const int error = errno;
+    const int code = errno;
     close(fd);
-    if (!ok) return Invalid(errorMessage, failure, Platform::SystemErrorText(error));
-    if (size == 0) return Invalid(errorMessage, failure, "the file is empty");
+    if (!ok) return error.Invalid(Platform::SystemErrorText(code));
+    if (size == 0) return error.Invalid("the file is empty");
+    return true;
+}
+
+// Up to limit bytes from the start of an open file.
+bool ReadStart(int fd, std::size_t limit, std::string& start) {
+    start.resize(limit);
+    std::size_t size = 0;
+    while (size < limit) {
+        const ssize_t count = pread(fd, start.data() + size, limit - size, static_cast<off_t>(size));
+        if (count == 0) break;
+        if (count < 0 && errno != EINTR) return false;
+        if (count > 0) size += static_cast<std::size_t>(count);
+    }
+    start.resize(size);
     return true;
 }
 
 constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_trim_pcdata;
 
-bool Parsed(const pugi::xml_parse_result& result, const char** errorMessage, ColorBookFailure* failure) {
+bool Parsed(const pugi::xml_parse_result& result, BookError& error) {
     if (result) return true;
-    if (result.status == pugi::status_out_of_memory)
-        return Invalid(errorMessage, failure, "out of memory", true);
-    return Invalid(errorMessage, failure,
-                   "XML error at byte " + std::to_string(result.offset) + ": " + result.description());
+    if (result.status == pugi::status_out_of_memory) return error.Invalid("out of memory", true);
+    return error.Invalid("XML error at byte " + std::to_string(result.offset) + ": " + result.description());
 }
 
-// The root must be "CxF:CxF" of the version-2 namespace.
-bool CheckRoot(const pugi::xml_document& document, const char** errorMessage, ColorBookFailure* failure) {
+// Which CxF version a document is, by the namespace of its root, and its names made canonical.
+bool CheckRoot(pugi::xml_document& document, BookFormat& format, BookError& error) {
     const pugi::xml_node root = document.document_element();
-    if (!root) return Invalid(errorMessage, failure, "no root element");
-    if (std::strcmp(root.name(), "CxF:CxF") != 0)
-        return Invalid(errorMessage, failure,
-                       "the root element is '" + std::string(root.name()) + "', not 'CxF:CxF'");
-    const pugi::xml_attribute version = root.attribute("xmlns:CxF");
-    if (!version || std::strcmp(version.value(), kCxF2Namespace) != 0) {
-        Explain(failure, version ? "xmlns:CxF is '" + std::string(version.value()) + "'"
-                                 : "the root has no xmlns:CxF");
-        Report(errorMessage, LoadResourceString(IDS_COLORBOOK_VERSION));
-        return false;
+    if (!root) return error.Invalid("no root element");
+    const RootName name = ReadRootName(root);
+    const std::string qualified = name.prefix.empty() ? "CxF" : name.prefix + ":CxF";
+    if (name.uri == kCxF2Namespace) {
+        if (name.local != "CxF")
+            return error.Invalid("the root element is '" + std::string(root.name()) + "', not '" + qualified +
+                                 "'");
+        format = BookFormat::CxF2;
+    } else if (name.local == "CxF" && name.uri == kCxF3Namespace) {
+        format = BookFormat::CxF3;
+    } else if (name.local == "CxF") {
+        const std::string attribute = name.prefix.empty() ? "xmlns" : "xmlns:" + name.prefix;
+        return error.Version(name.declared ? attribute + " is '" + name.uri + "'"
+                                           : "the root has no " + attribute);
+    } else {
+        return error.Line(UnreadXmlText(name));
     }
+    CanonicalizeCxFNames(root);
     return true;
 }
 
-// "PaletteName" of the first palette; name is left as it is when the book has no palette.
-void FindPaletteName(const pugi::xml_document& document, std::string& name) {
-    static const pugi::xpath_query palettes("/CxF:CxF/CxF:Palette");
-    const pugi::xpath_node_set nodes = palettes.evaluate_node_set(document.document_element());
-    if (!nodes.empty()) name = nodes.first().node().attribute("PaletteName").value();
+// The file name without its extension: the name of a book that gives none.
+std::string Stem(const std::string& path) {
+    const std::string name = FileNameOf(path.c_str());
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// The value of an element's first child node when that node is text; null otherwise.
-const char* TextOf(const pugi::xml_node& element) {
-    const pugi::xml_node first = element.first_child();
-    const pugi::xml_node_type type = first.type();
-    return type == pugi::node_pcdata || type == pugi::node_cdata ? first.value() : nullptr;
-}
+// A book file read whole and told apart by its content.
+struct BookSource {
+    BookFormat format = BookFormat::Unknown;
+    std::string stem;
+    PugiBuffer bytes;  // the binary and text formats
+    std::size_t size = 0;
+    pugi::xml_document document;  // CxF, with canonical names
 
-// A value no float can hold (inf, nan, 1e39) reads 0: it would poison every value derived from it.
-float FiniteFloat(double value) {
-    const float narrowed = static_cast<float>(value);
-    return std::isfinite(narrowed) ? narrowed : 0.0f;
-}
-
-// As atof reads it; no text reads 0.
-float NumberOf(const pugi::xml_node& element) {
-    const char* text = TextOf(element);
-    return text != nullptr ? FiniteFloat(std::strtod(text, nullptr)) : 0.0f;
-}
-
-bool ReadTriple(const pugi::xml_node& space, const char* const (&names)[3], float (&values)[3]) {
-    pugi::xml_node parts[3];
-    for (int i = 0; i < 3; ++i) {
-        parts[i] = space.child(names[i]);
-        if (!parts[i]) return false;
-    }
-    for (int i = 0; i < 3; ++i) values[i] = NumberOf(parts[i]);
-    return true;
-}
-
-struct ColorFields {
-    const char* category = nullptr;
-    float lab[3] = {0, 0, 0};
-    float rgb[3] = {0, 0, 0};
-    bool hasLab = false;
-    bool hasRGB = false;
-    std::vector<float> curve;
-    std::vector<double> wavelengths;  // one per curve value
-    std::vector<std::string> tags;
+    std::string_view Bytes() const { return {bytes.get(), size}; }
 };
 
-void ReadCustomAttribute(const pugi::xml_node& attribute, ColorFields& fields) {
-    const char* name = TextOf(attribute.child("CxF:Name"));
-    if (name == nullptr) return;
-    const pugi::xml_node choice = attribute.child("CxF:ValueChoice");
-    if (std::strcmp(name, "category") == 0) {
-        if (const char* category = TextOf(choice.child("CxF:StringValue"))) fields.category = category;
-    } else if (std::strcmp(name, "tags") == 0) {
-        for (const pugi::xml_node value : choice.children("CxF:StringValue"))
-            if (const char* tag = TextOf(value)) fields.tags.emplace_back(tag);
-    }
-}
-
-void ReadColorChild(const pugi::xml_node& child, ColorFields& fields) {
-    static const char* const kLabNames[3] = {"CxF:L", "CxF:A", "CxF:B"};
-    static const char* const kRGBNames[3] = {"CxF:Red", "CxF:Green", "CxF:Blue"};
-    const char* name = child.name();
-    if (std::strcmp(name, "CxF:CustomAttribute") == 0) {
-        ReadCustomAttribute(child, fields);
-    } else if (std::strcmp(name, "CxF:ColorSpaceCIELab") == 0) {
-        float lab[3];
-        if (ReadTriple(child, kLabNames, lab)) {
-            std::copy(lab, lab + 3, fields.lab);
-            fields.hasLab = true;
-        }
-    } else if (std::strcmp(name, "CxF:ColorSpaceSRGB") == 0) {
-        float rgb[3];
-        if (ReadTriple(child, kRGBNames, rgb)) {
-            // Books hold sRGB on 0..1; records take it on 0..255.
-            for (int i = 0; i < 3; ++i) fields.rgb[i] = FiniteFloat(rgb[i] * 255.0);
-            fields.hasRGB = true;
-        }
-    } else if (std::strcmp(name, "CxF:ColorSpaceSpectral") == 0) {
-        for (const pugi::xml_node point : child.children("CxF:ReflectancePoint")) {
-            fields.curve.push_back(NumberOf(point));
-            const pugi::xml_attribute wavelength = point.attribute("Wavelength");
-            fields.wavelengths.push_back(wavelength ? std::strtod(wavelength.value(), nullptr)
-                                                    : std::numeric_limits<double>::quiet_NaN());
-        }
-    }
-}
-
-// The record of one color element; wavelengths receives its points' wavelength attributes.
-ColorInformation ReadColor(const pugi::xml_node& color, std::vector<double>& wavelengths) {
-    ColorFields fields;
-    for (const pugi::xml_node child : color.children())
-        if (child.type() == pugi::node_element) ReadColorChild(child, fields);
-    const pugi::xml_attribute name = color.attribute("ColorName");
-    const int count = static_cast<int>(fields.curve.size());
-    wavelengths = std::move(fields.wavelengths);
-    return ColorInformation(name ? name.value() : "Unnamed", fields.category ? fields.category : "Default",
-                            fields.hasLab ? fields.lab : nullptr, fields.hasRGB ? fields.rgb : nullptr,
-                            count >= 2 ? fields.curve.data() : nullptr, count, &fields.tags);
+// The checking step every reading shares: the file exists, is read whole, is a format read here and,
+// for CxF, parses with a root of a version read here.
+bool OpenColorBook(const char* path, BookSource& source, BookError& error) {
+    std::string native;
+    if (!Locate(path, native, error) || !ReadRegularFile(native, source.bytes, source.size, error))
+        return false;
+    source.stem = Stem(native);
+    const std::string_view bytes = source.Bytes();
+    source.format = IdentifyBookFormat(bytes.substr(0, kBookSniffSize));
+    if (source.format == BookFormat::Unknown)
+        return error.Line(UnreadFileText(bytes.substr(0, kBookSniffSize)));
+    if (source.format != BookFormat::Xml) return true;
+    return Parsed(source.document.load_buffer_inplace_own(source.bytes.release(), source.size, kParseOptions,
+                                                          pugi::encoding_auto),
+                  error) &&
+           CheckRoot(source.document, source.format, error);
 }
 
 // Collects the records of a book in a list.
@@ -241,37 +171,68 @@ private:
     std::vector<ColorInformation>& records_;
 };
 
-}  // namespace
+// Keeps all of a book.
+class BookKeeper final : public ColorBookVisitor {
+public:
+    explicit BookKeeper(ColorBook& book) : book_(book) {}
+    void Begin(const std::string& name, std::size_t colorCount) override {
+        book_.name = name;
+        book_.colors.reserve(colorCount);
+    }
+    void Color(const ColorInformation& color, const std::vector<double>&) override {
+        book_.colors.push_back(color);
+    }
+    void Warning(const std::string& text) override { book_.warnings.push_back(text); }
 
-bool OpenColorBook(const char* path, pugi::xml_document& document, const char** errorMessage,
-                   ColorBookFailure* failure) {
-    Explain(failure, "");
-    std::string native;
-    if (!Locate(path, native, errorMessage, failure)) return false;
-    PugiBuffer content;
-    std::size_t size = 0;
-    if (!ReadRegularFile(native, content, size, errorMessage, failure)) return false;
-    return Parsed(
-               document.load_buffer_inplace_own(content.release(), size, kParseOptions, pugi::encoding_auto),
-               errorMessage, failure) &&
-           CheckRoot(document, errorMessage, failure);
+private:
+    ColorBook& book_;
+};
+
+// A CxF book's name from its start: the first palette's of version 2.1, the description of CxF3.
+bool ReadXmlBookName(int fd, const std::string& stem, std::string& name, BookError& error) {
+    std::string head;
+    pugi::xml_document document;
+    BookFormat format = BookFormat::Xml;
+    if (!ReadBookHead(fd, head, BookHeadEnd::Root)) return error.Invalid("");
+    if (!Parsed(document.load_buffer(head.data(), head.size(), kParseOptions, pugi::encoding_auto), error) ||
+        !CheckRoot(document, format, error))
+        return false;
+    if (format == BookFormat::CxF3) {
+        // The description comes first in the file; a truncated parse still holds it.
+        std::string start;
+        if (!ReadStart(fd, kBookHeadTagLimit, start)) return error.Invalid("");
+        const pugi::xml_parse_result whole =
+            document.load_buffer(start.data(), start.size(), kParseOptions, pugi::encoding_auto);
+        CanonicalizeCxFNames(document.document_element());
+        name = CxF3BookName(document, stem, static_cast<bool>(whole));
+        return true;
+    }
+    if (lseek(fd, 0, SEEK_SET) != 0 || !ReadBookHead(fd, head, BookHeadEnd::Palette))
+        return error.Invalid("");
+    if (!Parsed(document.load_buffer(head.data(), head.size(), kParseOptions, pugi::encoding_auto), error) ||
+        !CheckRoot(document, format, error))
+        return false;
+    FindPaletteName(document, name);
+    return true;
 }
+
+}  // namespace
 
 bool ReadColorBook(const char* path, ColorBookVisitor& visitor, const char** errorMessage,
                    ColorBookFailure* failure) {
-    pugi::xml_document document;
-    if (!OpenColorBook(path, document, errorMessage, failure)) return false;
-    static const pugi::xpath_query colors("/CxF:CxF/CxF:Palette//CxF:ColorSet/CxF:Color");
-    const pugi::xpath_node_set nodes = colors.evaluate_node_set(document.document_element());
-    std::string palette;
-    FindPaletteName(document, palette);
-    visitor.Begin(palette, nodes.size());
-    std::vector<double> wavelengths;
-    for (const pugi::xpath_node& node : nodes) {
-        if (!node.node()) continue;
-        const ColorInformation color = ReadColor(node.node(), wavelengths);
-        visitor.Color(color, wavelengths);
+    BookError error(errorMessage, failure);
+    BookSource source;
+    if (!OpenColorBook(path, source, error)) return false;
+    if (source.format == BookFormat::CxF2) {
+        ReadCxF2Book(source.document, visitor);
+        return true;
     }
+    if (source.format == BookFormat::CxF3) {
+        ReadCxF3Book(source.document, source.stem, visitor);
+        return true;
+    }
+    if (source.format == BookFormat::Ase) return ReadAseBook(source.Bytes(), source.stem, visitor, error);
+    ReadGplBook(source.Bytes(), source.stem, visitor);
     return true;
 }
 
@@ -289,28 +250,47 @@ std::string ColorBookFailureText(const char* path, const char* errorMessage,
     return text;
 }
 
+bool ReadColorBook(const char* path, ColorBook& book, const char** errorMessage, ColorBookFailure* failure) {
+    book = {};
+    BookKeeper keeper(book);
+    return ReadColorBook(path, keeper, errorMessage, failure);
+}
+
 bool LoadColorBook(const char* path, std::vector<ColorInformation>& records, const char** errorMessage) {
     RecordAppender appender(records);
     return ReadColorBook(path, appender, errorMessage);
 }
 
 bool ReadPaletteName(const char* path, std::string& name, const char** errorMessage) {
+    BookError error(errorMessage, nullptr);
     std::string native;
-    if (!Locate(path, native, errorMessage, nullptr)) return false;
+    if (!Locate(path, native, error)) return false;
     std::string problem;
     const int fd = Platform::OpenRegularFile(native, problem);
-    if (fd < 0) return Invalid(errorMessage, nullptr, problem);
-    std::string head;
-    const bool read = ReadBookHead(fd, head);
+    if (fd < 0) return error.Invalid(problem);
+    std::string start;
+    bool named = ReadStart(fd, kBookSniffSize, start) || error.Invalid("");
+    if (named) {
+        const std::string stem = Stem(native);
+        switch (IdentifyBookFormat(start)) {
+            case BookFormat::Xml:
+                named = ReadXmlBookName(fd, stem, name, error);
+                break;
+            case BookFormat::Gpl:
+                // The header comes before the colors; a name further on is no header's.
+                named = ReadStart(fd, kBookHeadTagLimit, start) || error.Invalid("");
+                if (named) name = GplBookName(start, stem);
+                break;
+            case BookFormat::Ase:
+                name = stem;
+                break;
+            default:
+                named =
+                    start.empty() ? error.Invalid("the file is empty") : error.Line(UnreadFileText(start));
+        }
+    }
     close(fd);
-    if (!read) return Invalid(errorMessage, nullptr, "");
-    pugi::xml_document document;
-    if (!Parsed(document.load_buffer(head.data(), head.size(), kParseOptions, pugi::encoding_auto),
-                errorMessage, nullptr) ||
-        !CheckRoot(document, errorMessage, nullptr))
-        return false;
-    FindPaletteName(document, name);
-    return true;
+    return named;
 }
 
 }  // namespace Pigmo

@@ -1,16 +1,12 @@
 #pragma once
 
 #include <mutex>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "ColorInformation.h"
 
 namespace Pigmo {
-
-// Root attribute value of every CxF version-2 book.
-inline constexpr const char* kCxF2Namespace = "http://colorexchangeformat.com/v2";
 
 // Capacity of the "doesn't exist" message, terminator included; longer paths are cut.
 inline constexpr std::size_t kColorBookMessageCapacity = 512;
@@ -22,15 +18,22 @@ struct ColorBookFailure {
     bool outOfMemory = false;
 };
 
-// Receives a book read in one pass: its palette name and color count, then each color in order.
+// Receives a book read in one pass: its name and color count, then each color in order, then what the
+// reader had to say about the book as a whole.
 class ColorBookVisitor {
 public:
-    // paletteName is the first palette's "PaletteName", empty when the book has no palette.
+    // paletteName is the book's name: a CxF 2.1 book's first "PaletteName" (empty when it has no
+    // palette), a CxF3 file's description, a GIMP palette's "Name:", else the file name without its
+    // extension.
     virtual void Begin(const std::string& paletteName, std::size_t colorCount) = 0;
-    // wavelengths holds the "Wavelength" attribute of each reflectance point, in the order the
-    // record keeps their values; NaN where a point has none. The values are read in document order
-    // whatever these say.
+    // For a CxF 2.1 book, wavelengths holds the "Wavelength" attribute of each reflectance point, in the
+    // order the record keeps their values; NaN where a point has none. The values are read in document
+    // order whatever these say. Other formats give no wavelengths: their curves are read onto the
+    // record's 36 bands.
     virtual void Color(const ColorInformation& color, const std::vector<double>& wavelengths) = 0;
+    // One line about colors the reader had to change or could not give a color, naming them, e.g. how
+    // many spectra were resampled. Comes after the last color.
+    virtual void Warning(const std::string& text) { (void)text; }
 
 protected:
     ~ColorBookVisitor() = default;
@@ -44,23 +47,32 @@ std::mutex& ColorBookReaderLock();
 // already, then the cause where the failure gives one.
 std::string ColorBookFailureText(const char* path, const char* errorMessage, const ColorBookFailure& failure);
 
-// Loads path into document and checks it is a CxF 2.1 book. On failure returns false and points
-// *errorMessage (when not null) at a string-table text valid until the next error or string load.
-bool OpenColorBook(const char* path, pugi::xml_document& document, const char** errorMessage,
+// Opens the book once, whatever its format (CxF 2.1, CxF3, ASE or GPL, told from its content), and hands
+// its colors to visitor one at a time, so a caller can use each record and let it go. On failure returns
+// false, with nothing visited, and points *errorMessage (when not null) at a text valid until the next
+// error or string load: the string-table texts of the CxF reader (also for a file that cannot be read
+// or parsed as XML), else one line of the reader's own, such as what an unread format looks like.
+bool ReadColorBook(const char* path, ColorBookVisitor& visitor, const char** errorMessage,
                    ColorBookFailure* failure = nullptr);
 
-// Opens the book once and hands its colors to visitor one at a time, so a caller can use each record
-// and let it go. False, with nothing visited, as OpenColorBook fails.
-bool ReadColorBook(const char* path, ColorBookVisitor& visitor, const char** errorMessage,
+// A whole book in memory, as ReadColorBook hands it over.
+struct ColorBook {
+    std::string name;
+    std::vector<ColorInformation> colors;
+    std::vector<std::string> warnings;
+};
+
+// Reads the whole book into book, replacing what it held; fails as ReadColorBook does.
+bool ReadColorBook(const char* path, ColorBook& book, const char** errorMessage,
                    ColorBookFailure* failure = nullptr);
 
 // Appends one record per color of the book to records (which is not cleared first). True when the
 // book opened, also when it holds no color; false with *errorMessage as OpenColorBook sets it.
 bool LoadColorBook(const char* path, std::vector<ColorInformation>& records, const char** errorMessage);
 
-// The book's display name: "PaletteName" of its first palette. name is left as it is when the book
-// has no palette or does not open. Only the start of the book is read, in bounded memory, up to the
-// first palette's tag; damage further on is found when the book is loaded.
+// The book's display name, as ColorBookVisitor::Begin receives it. name is left as it is when a CxF 2.1
+// book has no palette or the book does not open. Only the start of the book is read, in bounded memory
+// (for CxF 2.1 up to the first palette's tag); damage further on is found when the book is loaded.
 bool ReadPaletteName(const char* path, std::string& name, const char** errorMessage);
 
 }  // namespace Pigmo

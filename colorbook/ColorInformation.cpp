@@ -101,6 +101,7 @@ ColorInformation::ColorInformation(const char* name, const char* category, const
     if (reflectance != nullptr && reflectanceCount > 0)
         reflectance_.assign(reflectance, reflectance + reflectanceCount);
     if (tags != nullptr) tags_ = *tags;
+    hasColor_ = lab != nullptr || rgb != nullptr || bands;
 }
 
 const float* ColorInformation::GetSpectralReflectance() const {

@@ -28,6 +28,10 @@ public:
     const char* GetTag(unsigned int index) const override;
     int GetTagCount() const override { return static_cast<int>(tags_.size()); }
 
+    // False when the book gave no CIELAB, RGB or 36-band curve: the values shown are then no color's
+    // (a swatch with only CMYK values, a name without values).
+    bool HasColor() const { return hasColor_; }
+
     // Band count of the curves the conversions understand.
     static constexpr int kBandCount = 36;
 
@@ -39,6 +43,7 @@ private:
     std::string name_;
     std::string category_;
     std::vector<std::string> tags_;
+    bool hasColor_ = false;
 };
 
 // The "#RRGGBB" code of an sRGB color on the 0 to 255 scale: each channel clamped to that range and

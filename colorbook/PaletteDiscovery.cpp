@@ -10,16 +10,38 @@ namespace {
 
 constexpr const char* kSystemPaletteFolder = "Resources\\System Palettes\\";
 constexpr const char* kUserPaletteFolder = "\\Pigmo\\Tintora\\User\\";
-constexpr const char* kPalettePattern = "*.cxf";
+// The book formats read, as files name them; the reader goes by content, these only pick files.
+constexpr const char* kPalettePatterns[] = {"*.cxf", "*.ase", "*.gpl"};
 
-// Appends folder + name for the found file and every further one, then closes the search.
+bool IsPaletteFile(const char* name) {
+    for (const char* pattern : kPalettePatterns)
+        if (Platform::MatchesWildcard(pattern, name)) return true;
+    return false;
+}
+
+// Moves the search on to the next palette file, or closes it when there is none.
+bool NextPalette(HANDLE search, WIN32_FIND_DATAA& found) {
+    while (FindNextFileA(search, &found))
+        if (IsPaletteFile(found.cFileName)) return true;
+    FindClose(search);
+    return false;
+}
+
+// Searches the folder for every file, moved on to the first palette file: one search in name order
+// for every format.
+HANDLE FindFirstPalette(const std::string& folder, WIN32_FIND_DATAA& found) {
+    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE || IsPaletteFile(found.cFileName)) return search;
+    return NextPalette(search, found) ? search : INVALID_HANDLE_VALUE;
+}
+
+// Appends folder + name for the found file and every further one; the search ends closed.
 void CollectSearch(const std::string& folder, WIN32_FIND_DATAA& found, HANDLE search,
                    std::vector<std::string>& paths) {
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         paths.push_back(folder + found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (NextPalette(search, found));
 }
 
 }  // namespace
@@ -39,7 +61,7 @@ bool FindFirstSystemPalette(std::string& folder, WIN32_FIND_DATAA& found, HANDLE
     }
     // No separator is added: the suite writes the value with its trailing one.
     folder = std::string(location) + kSystemPaletteFolder;
-    search = FindFirstFileA((folder + kPalettePattern).c_str(), &found);
+    search = FindFirstPalette(folder, found);
     RegCloseKey(key);
     return search != INVALID_HANDLE_VALUE;
 }
@@ -48,7 +70,7 @@ bool FindFirstUserPalette(std::string& folder, WIN32_FIND_DATAA& found, HANDLE& 
     char appData[MAX_PATH] = {};
     if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData) != S_OK) return false;
     folder = std::string(appData) + kUserPaletteFolder;
-    search = FindFirstFileA((folder + kPalettePattern).c_str(), &found);
+    search = FindFirstPalette(folder, found);
     return true;
 }
 

@@ -39,6 +39,7 @@ constexpr ColorSpaceEntry kSpaces[] = {
 constexpr NamedIlluminant kIlluminants[] = {
     {"d50", IlluminantKind::Daylight, 5003.0},
     {"d55", IlluminantKind::Daylight, 5503.0},
+    {"d60", IlluminantKind::Daylight, 6003.0},
     {"d65", IlluminantKind::Daylight, 6504.0},
     {"d75", IlluminantKind::Daylight, 7504.0},
     {"daylight", IlluminantKind::Daylight, 0.0},

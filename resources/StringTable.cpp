@@ -18,7 +18,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_PARAMS_ROLLOUT_TITLE, "Color Map Parameters"},
     {IDS_COLORBOOK_DIALOG_CAPTION, "Select Location of a ColorBook File"},
     {IDS_COLORBOOK_FILE_PATH, "ColorBook File Path"},
-    {IDS_COLORBOOK_FILE_TYPES, "CxF 2.1 (*.cxf)|*.cxf|All (*.*)|*.*|"},
+    {IDS_COLORBOOK_FILE_TYPES, "Color books (*.cxf;*.ase;*.gpl)|*.cxf;*.ase;*.gpl|All (*.*)|*.*|"},
     {IDS_SELECTED_COLOR_INDEX, "Selected Color Index"},
     {IDS_COLORBOOK_INVALID, "Specified file is not a valid CXF ColorBook"},
     {IDS_COLORBOOK_VERSION, "Only version 2.1 of CXF ColorBooks is supported"},

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "BookExport.h"
 #include "ColorBookReader.h"
 #include "Commands.h"
+#include "NamedColors.h"
 #include "Output.h"
 #include "PaletteDiscovery.h"
 #include "Paths.h"
@@ -22,7 +24,13 @@ namespace {
 struct BookArguments {
     std::string file;
     bool json = false;
+    std::string exportFile;
+    std::string model = "lab";
 };
+
+void Warn(const std::string& text) {
+    std::fprintf(stderr, "pigmo book: warning: %s\n", Printable(text).c_str());
+}
 
 std::vector<double> Triple(const float* values) {
     return {values[0], values[1], values[2]};
@@ -38,8 +46,8 @@ std::string Format(const char* format, const float* values) {
     return text;
 }
 
-// Colors whose reflectance curve derives nothing, or whose points say other wavelengths than the
-// ones their values are read as: 36 bands from 380 nm by 10 nm.
+// CxF 2.1 colors whose reflectance curve derives nothing, or whose points say other wavelengths than
+// the ones their values are read as: 36 bands from 380 nm by 10 nm.
 class CurveCheck {
 public:
     void Check(const Pigmo::ColorInformation& color, const std::vector<double>& wavelengths) {
@@ -57,26 +65,18 @@ public:
                 why = text;
             }
         }
-        if (why.empty()) return;
-        if (++count_ <= kNamed)
-            named_ += (named_.empty() ? "" : "; ") + Printable(color.GetName()) + " (" + why + ")";
+        if (!why.empty()) colors_.Add(color.GetName(), why);
     }
 
     // One line on stderr for the whole book.
     void Report() const {
-        if (count_ == 0) return;
-        std::string more = count_ > kNamed ? "; and " + std::to_string(count_ - kNamed) + " more" : "";
-        std::fprintf(
-            stderr,
-            "pigmo book: warning: %zu %s a reflectance curve that is not read as 36 bands from 380 to "
-            "730 nm by 10 nm: %s%s\n",
-            count_, count_ == 1 ? "color has" : "colors have", named_.c_str(), more.c_str());
+        if (colors_.Count() > 0)
+            Warn(
+                colors_.Text("a reflectance curve that is not read as 36 bands from 380 to 730 nm by 10 nm"));
     }
 
 private:
-    static constexpr std::size_t kNamed = 5;
-    std::size_t count_ = 0;
-    std::string named_;
+    Pigmo::NamedColors colors_;
 };
 
 // Prints each color as the reader hands it over, so a book of any size lists in little memory.
@@ -105,10 +105,13 @@ public:
         WriteOut(json_ ? JsonColor(color) : TextColor(color));
     }
 
+    void Warning(const std::string& text) override { warnings_.push_back(text); }
+
     void End() {
         progress_.reset();  // before the warnings
         if (json_) WriteOut(index_ == 0 ? "]\n}\n" : "\n  ]\n}\n");
         curves_.Report();
+        for (const std::string& warning : warnings_) Warn(warning);
     }
 
 private:
@@ -150,8 +153,27 @@ private:
     std::size_t index_ = 0;
     std::size_t count_ = 0;
     CurveCheck curves_;
+    std::vector<std::string> warnings_;
     std::unique_ptr<Progress> progress_;
 };
+
+[[noreturn]] void Fail(const std::string& path, const char* error, const Pigmo::ColorBookFailure& failure) {
+    if (failure.outOfMemory) throw std::bad_alloc();
+    throw std::runtime_error(Pigmo::ColorBookFailureText(path.c_str(), error, failure));
+}
+
+// The whole book, written again in another format.
+void ExportBook(const std::string& path, const BookArguments& arguments) {
+    Pigmo::ColorBook book;
+    const char* error = nullptr;
+    Pigmo::ColorBookFailure failure;
+    if (!Pigmo::ReadColorBook(path.c_str(), book, &error, &failure)) Fail(path, error, failure);
+    for (const std::string& warning : book.warnings) Warn(warning);
+    const Pigmo::AseModel model = arguments.model == "rgb" ? Pigmo::AseModel::Rgb : Pigmo::AseModel::Lab;
+    for (const std::string& warning :
+         Pigmo::ExportColorBook(arguments.exportFile, book.name, book.colors, model))
+        Warn(warning);
+}
 
 void RunBook(const BookArguments& arguments) {
     std::string path = arguments.file;
@@ -161,13 +183,11 @@ void RunBook(const BookArguments& arguments) {
         if (!Pigmo::FindDefaultPalettePath(path))
             throw std::runtime_error("no system palette found; give a FILE or set PIGMO_INSTALL_LOCATION");
     }
+    if (!arguments.exportFile.empty()) return ExportBook(path, arguments);
     BookPrinter printer(Pigmo::Platform::NativePath(path), arguments.json);
     const char* error = nullptr;
     Pigmo::ColorBookFailure failure;
-    if (!Pigmo::ReadColorBook(path.c_str(), printer, &error, &failure)) {
-        if (failure.outOfMemory) throw std::bad_alloc();
-        throw std::runtime_error(Pigmo::ColorBookFailureText(path.c_str(), error, failure));
-    }
+    if (!Pigmo::ReadColorBook(path.c_str(), printer, &error, &failure)) Fail(path, error, failure);
     printer.End();
 }
 
@@ -175,18 +195,36 @@ void RunBook(const BookArguments& arguments) {
 
 void AddBookCommand(CLI::App& app, int& exitCode) {
     auto arguments = std::make_shared<BookArguments>();
-    CLI::App* command = app.add_subcommand("book", "List the colors of a CxF 2.1 color book");
+    CLI::App* command = app.add_subcommand(
+        "book", "List the colors of a color book (CxF 2.1, CxF3, ASE or GPL), or export it");
     command->add_option("FILE", arguments->file, "the book; without it, the first system palette");
     command->add_flag("--json", arguments->json,
                       "print the book as JSON, one color per line, reflectance curves included");
+    CLI::Option* exportOption = command->add_option(
+        "--export", arguments->exportFile,
+        "write the book to OUT instead of listing it: a GIMP palette (OUT.gpl) or Adobe swatches (OUT.ase)");
+    exportOption->option_text("OUT");
+    command
+        ->add_option("--model", arguments->model, "the swatches' color model in an .ase export (default lab)")
+        ->check(CLI::IsMember({"lab", "rgb"}))
+        ->needs(exportOption);
     command->footer(
-        "For each color: name, category, L*a*b* (D50), sRGB (0..255) with its #RRGGBB code, linear RGB "
-        "(0..1, what the map renders), tags and the number of reflectance values. Values the book leaves out "
-        "are derived: CIELAB from a 36-band curve or else from the book's sRGB, linear RGB from the book's "
-        "sRGB or else from the curve; what cannot be derived is 0. Reflectance values are read in the "
-        "book's order as 36 bands from 380 to 730 nm by 10 nm; colors whose curves do not fit that are "
-        "named in one warning on stderr. Control characters in names are shown as escapes (\\n, \\x1b).\n"
-        "Example: pigmo book \"ISCC-NBS Centroid Colors.cxf\"");
+        "The format is told from the file's content: CxF 2.1, CxF3 (ISO 17972-1), Adobe Swatch Exchange or "
+        "GIMP palette. For each color: name, category, L*a*b* (D50), sRGB (0..255) with its #RRGGBB code, "
+        "linear RGB (0..1, what the map renders), tags and the number of reflectance values. Values the book "
+        "leaves out are derived: CIELAB from a 36-band curve or else from the book's sRGB, linear RGB from "
+        "the "
+        "book's sRGB or else from the curve; what cannot be derived is 0. A CxF 2.1 book's reflectance "
+        "values "
+        "are read in its order as 36 bands from 380 to 730 nm by 10 nm. CxF3 spectra on another grid are "
+        "resampled onto those bands, CIELAB measured under another illuminant is adapted to D50 (Bradford), "
+        "and beside a measurement an object's RGB is only a tag. Swatches with only CMYK values have no "
+        "color. What was changed, assumed or left out is said on stderr, one warning line each. Control "
+        "characters in names are shown as escapes (\\n, \\x1b).\n"
+        "--export writes names, categories (as .ase groups) and values; GPL holds sRGB in whole numbers, ASE "
+        "CIELAB (exact) or with --model rgb sRGB. An existing file is replaced only by a complete new one.\n"
+        "Example: pigmo book \"ISCC-NBS Centroid Colors.cxf\"\n"
+        "         pigmo book \"ISCC-NBS Centroid Colors.cxf\" --export centroids.ase");
     command->callback(
         [arguments, &exitCode] { exitCode = RunCommand("book", [&] { RunBook(*arguments); }); });
 }

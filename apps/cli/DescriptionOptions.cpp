@@ -180,7 +180,7 @@ constexpr DescriptionOption kOptions[] = {
     {"emissive", nullptr, "spectral values are radiances: equal-energy light, results times 68.3",
      ApplyEmissive},
     {"illuminant", "KIND[:KELVIN]",
-     "light of spectral values and of the white: none, d50 (spectral default), d55, d65, d75, "
+     "light of spectral values and of the white: none, d50 (spectral default), d55, d60, d65, d75, "
      "daylight:KELVIN, "
      "planckian:KELVIN, a, c, e, f1-f3, f7-f12",
      ApplyIlluminant},

@@ -52,7 +52,8 @@ void AddPalettesCommand(CLI::App& app, int& exitCode) {
     command->add_flag("--json", *json,
                       "print a JSON array of {kind, name, path}; an unreadable book's name is null");
     command->footer(
-        "Lists each palette's name and path: first the system palettes (\"Resources/System Palettes/\" "
+        "Lists each palette file's (.cxf, .ase, .gpl) name and path: first the system palettes "
+        "(\"Resources/System Palettes/\" "
         "below the suite's InstallLocation: the data folder of this installation, or "
         "PIGMO_INSTALL_LOCATION), "
         "then the user's (Pigmo/Tintora/User/ below $XDG_DATA_HOME, else ~/.local/share), each in name "

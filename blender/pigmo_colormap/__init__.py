@@ -1,4 +1,4 @@
-"""Pigmo Color Map for Blender: measured colors from CxF color books in materials."""
+"""Pigmo Color Map for Blender: measured colors from color books (CxF, ASE, GPL) in materials."""
 
 # Blender 3.x reads bl_info; 4.2 and later read blender_manifest.toml beside it, where the add-on is
 # installed as an extension under another package name, so the code imports relatively throughout.
@@ -8,7 +8,7 @@ bl_info = {
     "version": (0, 1, 0),
     "blender": (3, 4, 0),
     "location": "Properties > Material > Pigmo Color Map; Shader Editor > Sidebar > Pigmo",
-    "description": "Pick colors from CxF 2.1 color books into a material's \"Pigmo Color\" node",
+    "description": "Pick colors from color books (CxF, ASE, GPL) into a material's \"Pigmo Color\" node",
     "category": "Material",
 }
 

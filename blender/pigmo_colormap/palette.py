@@ -29,7 +29,9 @@ class PIGMO_OT_add_palette(bpy.types.Operator):
     bl_label = "Add book to Blender palettes"
     bl_options = {"REGISTER", "UNDO"}
 
-    filepath: bpy.props.StringProperty(name="Book", subtype="FILE_PATH", description="CxF 2.1 color book")
+    filepath: bpy.props.StringProperty(
+        name="Book", subtype="FILE_PATH", description="Color book: CxF, Adobe ASE or GIMP GPL"
+    )
 
     def execute(self, context: bpy.types.Context) -> set[str]:
         pigmo = library.pigmo()

@@ -281,7 +281,7 @@ def register():
         get=_palette_get, set=_palette_set,
     )
     bpy.types.Scene.pigmo_book = bpy.props.StringProperty(
-        name="Book", description="CxF 2.1 color book", subtype="FILE_PATH"
+        name="Book", description="Color book: CxF, Adobe ASE or GIMP GPL", subtype="FILE_PATH"
     )
     for cls in CLASSES:
         bpy.utils.register_class(cls)

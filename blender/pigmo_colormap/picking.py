@@ -95,7 +95,9 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
     bl_label = "Pick Pigmo Color"
     bl_options = {"REGISTER", "UNDO"}
 
-    filepath: bpy.props.StringProperty(name="Book", subtype="FILE_PATH", description="CxF 2.1 color book")
+    filepath: bpy.props.StringProperty(
+        name="Book", subtype="FILE_PATH", description="Color book: CxF, Adobe ASE or GIMP GPL"
+    )
     # soft_min only: a negative index must reach execute to be refused, not be clamped to 0.
     index: bpy.props.IntProperty(name="Color", soft_min=0, description="Color of the book, from 0")
 

@@ -1,7 +1,8 @@
-"""Color books (CxF 2.1 files) and the palettes found on this machine."""
+"""Color books (CxF 2.1, CxF3, Adobe ASE and GIMP GPL files) and the palettes found on this machine."""
 
 import ctypes
 import os
+import warnings as _warnings
 from collections.abc import Iterator
 from typing import Any, NamedTuple, Union
 
@@ -45,15 +46,18 @@ class BookColor(NamedTuple):
 
 
 class ColorBook:
-    """A CxF 2.1 color book, read whole when it opens.
+    """A color book, read whole when it opens: CxF 2.1, CxF3, Adobe ASE or GIMP GPL, told apart by the
+    file's content.
 
     >>> with ColorBook("ISCC-NBS Centroid Colors.cxf") as book:
     ...     book.name, len(book), book[0].name
     ('ISCC-NBS Centroid Colors', 267, 'Vivid Pink')
 
-    Raises ColorBookError with the reader's message when the file is missing or is not a version 2.1
-    book. Colors are indexed from 0 (numpy integers too); negative indices count from the end. close(),
-    or the end of a with block, lets the colors go; a closed book raises ValueError when used.
+    Raises ColorBookError with the reader's message when the file is missing or is not a book it reads.
+    Colors are indexed from 0 (numpy integers too); negative indices count from the end. `warnings`
+    holds what the reader had to say about the book (spectra resampled, values assumed, colors without
+    a color). close(), or the end of a with block, lets the colors go; a closed book raises ValueError
+    when used.
     """
 
     def __init__(self, path: Union[str, os.PathLike]) -> None:
@@ -64,6 +68,8 @@ class ColorBook:
             raise ColorBookError(_text(error.value))
         self.name: str = _text(lib.BPColorBookGetName(self._handle))
         self._count: int = lib.BPColorBookGetColorCount(self._handle)
+        count = lib.BPColorBookGetWarningCount(self._handle)
+        self.warnings: tuple[str, ...] = tuple(_text(lib.BPColorBookGetWarning(self._handle, i)) for i in range(count))
 
     def close(self) -> None:
         """Lets the book's colors go; closing again does nothing."""
@@ -102,6 +108,20 @@ class ColorBook:
         self._open()
         return (self._color(i) for i in range(self._count))
 
+    def export(self, path: Union[str, os.PathLike], model: str = "lab") -> None:
+        """Writes the book as its file name's extension says: a GIMP palette (.gpl) or Adobe swatches
+        (.ase, categories as groups, colors as CIELAB, or as sRGB with model="rgb"). An existing file
+        is replaced only by a complete new one. Colors without a color value are left out, with a
+        warning; raises ColorBookError when the file cannot be written."""
+        if model not in ("lab", "rgb"):
+            raise ValueError(f"model is 'lab' or 'rgb', not {model!r}")
+        message = ctypes.create_string_buffer(1024)
+        code = 1 if model == "rgb" else 0
+        if not lib.BPColorBookExport(self._open(), _values.path(path, "export"), code, message, len(message)):
+            raise ColorBookError(_text(message.value))
+        for line in filter(None, _text(message.value).split("\n")):
+            _warnings.warn(line, stacklevel=2)
+
     def __repr__(self) -> str:
         state = "closed" if self.closed else f"{self._count} colors"
         return f"ColorBook({self.path!r}: {self.name!r}, {state})"
@@ -136,7 +156,7 @@ class ColorBook:
 class Palette(NamedTuple):
     """A palette file found on this machine."""
 
-    name: str  #: the book's palette name; empty when the file cannot be read as a book
+    name: str  #: the book's name, as ColorBook.name gives it; empty when the file cannot be read as a book
     path: str
     kind: str  #: "system" or "user"
 

@@ -288,6 +288,11 @@ def delta_e(lab1: ColorInput, lab2: ColorInput, method: str = "ciede2000", **wei
         array(_values.pointer(first), _values.pointer(second), _values.pointer(out), first.shape[0], *factors)
         return float(out[0]) if _values.numpy.ndim(lab1) == 1 and _values.numpy.ndim(lab2) == 1 else out
     if _values.is_color_list(lab1) or _values.is_color_list(lab2):
+        if _values.is_color_list(lab1) != _values.is_color_list(lab2):
+            raise TypeError(
+                "delta_e: compare one color with one color, or a list of colors with a list as long; got "
+                + (f"a list of {len(lab1)} and one color" if _values.is_color_list(lab1) else f"one color and a list of {len(lab2)}")
+            )
         if len(lab1) != len(lab2):
             raise ValueError(f"delta_e: the lists hold {len(lab1)} and {len(lab2)} colors")
         return [delta_e(a, b, method, **weights) for a, b in zip(lab1, lab2)]

@@ -152,6 +152,47 @@ TEST_F(MapCommand, AnotherBookClearsThePickButKeepsTheRenderedColor) {
     EXPECT_EQ(RenderedColor(), pixel);
 }
 
+// A measured CxF3 object, with the device RGB its patch was printed with: the measurement is its color.
+std::string MeasuredCxF3(bool withDeviceRGB) {
+    std::string curve;
+    for (int i = 0; i < 31; ++i) curve += std::to_string(0.1 + 0.02 * i) + " ";
+    return R"(<CxF xmlns="http://colorexchangeformat.com/CxF3-core"><Resources><ObjectCollection>)"
+           R"(<Object ObjectType="Target" Name="Paper" Id="1"><CreationDate>2024-01-01T00:00:00Z</CreationDate>)"
+           R"(<ColorValues><ColorCIELab ColorSpecification="S"><L>95</L><A>0</A><B>-2</B></ColorCIELab></ColorValues>)"
+           R"(</Object><Object ObjectType="Target" Name="Patch" Id="2"><CreationDate>2024-01-01T00:00:00Z)"
+           R"(</CreationDate><ColorValues><ColorCIELab ColorSpecification="S"><L>60</L><A>30</A><B>20</B></ColorCIELab>)"
+           R"(<ReflectanceSpectrum ColorSpecification="S">)" +
+           curve + "</ReflectanceSpectrum>" +
+           (withDeviceRGB ? R"(<ColorSRGB ColorSpecification="S"><R>0</R><G>0</G><B>255</B></ColorSRGB>)"
+                          : "") +
+           R"(</ColorValues></Object></ObjectCollection><ColorSpecificationCollection><ColorSpecification Id="S">)"
+           R"(<MeasurementSpec><MeasurementType>Spectrum_Reflectance</MeasurementType><WavelengthRange StartWL="380")"
+           R"( Increment="10"/></MeasurementSpec></ColorSpecification></ColorSpecificationCollection></Resources></CxF>)";
+}
+
+// Books of every format picked and rendered: the map renders the record's own color, which is its swatch.
+TEST_F(MapCommand, BooksOfEveryFormatRenderThePickedRecord) {
+    const std::string gpl = root_ + "/warm.gpl", ase = root_ + "/warm.ase", cxf = root_ + "/measured.cxf";
+    std::ofstream(gpl) << "GIMP Palette\nName: Warm\n10 20 30 Dark\n200 100 50 Rust\n";
+    std::ofstream(cxf) << MeasuredCxF3(true);
+    std::ofstream(root_ + "/measurement.cxf") << MeasuredCxF3(false);
+    ASSERT_EQ(RunPigmo("book " + Quoted(gpl) + " --export " + Quoted(ase) + " --model rgb").exitCode, 0);
+    // The paper of the CxF3 book is given as CIELAB alone.
+    for (const auto& [book, index] : {std::pair{gpl, 1}, {ase, 1}, {cxf, 1}, {cxf, 0}}) {
+        MustRun("new " + Quoted(Scene()) + " --book " + Quoted(book) + " --pick " + std::to_string(index));
+        const RunResult listed = RunPigmo("book --json " + Quoted(book));
+        ASSERT_EQ(listed.exitCode, 0) << listed.err;
+        const nlohmann::json color = nlohmann::json::parse(listed.out)["colors"][index];
+        EXPECT_EQ(Show()["name"], color["name"]) << book;
+        ExpectPixelIsThePickedColor(RenderedColor(), color["linear_rgb"], color["srgb"]);
+    }
+    // The device blue changed nothing.
+    const RunResult measurement = RunPigmo("book --json " + Quoted(root_ + "/measurement.cxf"));
+    const RunResult measured = RunPigmo("book --json " + Quoted(cxf));
+    EXPECT_EQ(nlohmann::json::parse(measured.out)["colors"][1]["linear_rgb"],
+              nlohmann::json::parse(measurement.out)["colors"][1]["linear_rgb"]);
+}
+
 // The product's promise: a saved scene renders its color without the book.
 TEST_F(MapCommand, SceneWhoseBookHasGoneStillRendersItsColor) {
     const std::string book = Copy(kTestBook);
@@ -210,8 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailingCase{"MissingBook", "book SCENE ROOT/gone.cxf",
                                 "Pigmo Color Map: ColorBook file 'ROOT/gone.cxf' doesn't exist\npigmo map "
                                 "book: cannot use the book"},
-                    FailingCase{"NotABook", "book SCENE ROOT/not-a-book.cxf",
-                                "Pigmo Color Map: Specified file is not a valid CXF ColorBook"},
+                    FailingCase{
+                        "NotABook", "book SCENE ROOT/not-a-book.cxf",
+                        "Pigmo Color Map: an XML document (XML root 'nothing'): not a format Pigmo reads"},
                     FailingCase{"PickBeyondTheBook", "pick SCENE 999",
                                 "pigmo map pick: no color 999 to pick: the book has"},
                     FailingCase{"PickBelowMinusOne", "pick SCENE -2", "no color -2 to pick"},

@@ -22,6 +22,13 @@ std::string Palette(const std::string& name) {
     return R"(<CxF:Palette PaletteName=")" + name + R"("/>)";
 }
 
+// The palette BookHead looks for: the root's first child named with the root's prefix and "Palette".
+pugi::xml_node PaletteOf(const pugi::xml_node& root) {
+    const std::string name = root.name();
+    const std::size_t colon = name.find(':');
+    return root.child(colon == std::string::npos ? "Palette" : (name.substr(0, colon) + ":Palette").c_str());
+}
+
 // What listing takes from a document, parsed as the reader parses a book (in place); "" when it fails.
 std::string Summary(const std::string& bytes) {
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(bytes.size() + 1));
@@ -33,7 +40,7 @@ std::string Summary(const std::string& bytes) {
     std::string summary = root.name();
     for (const pugi::xml_attribute attribute : root.attributes())
         summary += std::string(" ") + attribute.name() + "=" + attribute.value();
-    if (const pugi::xml_node palette = root.child("CxF:Palette")) {
+    if (const pugi::xml_node palette = PaletteOf(root)) {
         summary += " | palette";
         for (const pugi::xml_attribute attribute : palette.attributes())
             summary += std::string(" ") + attribute.name() + "=" + attribute.value();
@@ -45,7 +52,7 @@ std::string Summary(const std::string& bytes) {
 std::string FirstPaletteName(const std::string& bytes) {
     pugi::xml_document document;
     document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
-    return document.document_element().child("CxF:Palette").attribute("PaletteName").value();
+    return PaletteOf(document.document_element()).attribute("PaletteName").value();
 }
 
 // UTF-8 text in a wider encoding; width 2 or 4 bytes, either byte order.
@@ -118,6 +125,18 @@ const std::vector<HeadCase> kCases = {
      R"(<CxF:CxF xmlns:CxF="http://colorexchangeformat.com/v2"/)" + std::string(1, '\0') + "junk>"},
     {"NulEndsRootEndTag", kRoot + "<CxF:ColorSet/></CxF:CxF " + std::string(1, '\0') + ">"},
     {"DamageAfterPalette", kRoot + Palette("Kept") + "<broken", true, "Kept"},
+    // The palette goes by the root's prefix, whatever it is.
+    {"OtherPrefix",
+     R"(<x:CxF xmlns:x="http://colorexchangeformat.com/v2"><CxF:Palette PaletteName="No"/>)"
+     R"(<x:Palette PaletteName="Yes"></x:Palette></x:CxF>)",
+     true, "Yes"},
+    {"DefaultNamespace",
+     R"(<CxF xmlns="http://colorexchangeformat.com/v2"><CxF:Palette PaletteName="No"/><Palette PaletteName="Yes"/></CxF>)",
+     true, "Yes"},
+    {"PrefixBeyondAscii",
+     Widen(R"(<é:CxF xmlns:é="v2"><è:Palette PaletteName="No"/><é:Palette PaletteName="Yes"/></é:CxF>)", 2,
+           true),
+     true, "Yes"},
     {"NoRoot", kDeclaration + "<!-- only -->", false},
     {"UnclosedComment", "<!-- " + kCafe, false},
     {"UnclosedCdata", kRoot + "<![CDATA[" + Palette("Cdata") + "]>" + kEnd, false},
@@ -131,7 +150,7 @@ const std::vector<HeadCase> kCases = {
 
 bool ReadHead(const std::string& path, std::size_t chunkSize, std::string& head) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool read = fd >= 0 && Pigmo::ReadBookHead(fd, head, chunkSize);
+    const bool read = fd >= 0 && Pigmo::ReadBookHead(fd, head, Pigmo::BookHeadEnd::Palette, chunkSize);
     if (fd >= 0) close(fd);
     return read;
 }
@@ -171,6 +190,17 @@ TEST_F(BookHeadLimits, OnlyKeptTagsAreBounded) {
     EXPECT_FALSE(ReadHead(Write("root.cxf", longRoot), Pigmo::kBookHeadChunkSize, head));
     ASSERT_TRUE(ReadHead(Write("sibling.cxf", longSibling), Pigmo::kBookHeadChunkSize, head));
     EXPECT_EQ(Summary(head), Summary(longSibling));
+}
+
+TEST_F(BookHeadLimits, RootEndStopsAtTheRootsTag) {
+    const std::string book = kDeclaration + kRoot + "<CxF:FileInformation/>" + Palette("P") + kEnd;
+    const int fd = open(Write("book.cxf", book).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::string head;
+    EXPECT_TRUE(Pigmo::ReadBookHead(fd, head, Pigmo::BookHeadEnd::Root, 1));
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(kDeclaration.size() + kRoot.size()));
+    close(fd);
+    EXPECT_EQ(Summary(head), Summary(kRoot + kEnd));
 }
 
 TEST_F(BookHeadLimits, ReadErrorFails) {

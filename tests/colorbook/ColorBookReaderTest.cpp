@@ -90,12 +90,16 @@ const std::vector<ColorCase>& ColorCases() {
                 "</CxF:Name><CxF:ValueChoice><CxF:StringValue>hidden</CxF:StringValue></CxF:ValueChoice>"
                 "</CxF:CustomAttribute></CxF:Color>",
          .lab = {0, 0, 6}},
-        {.label = "OtherPrefixesAreNotTheBooks",
+        // Elements go by namespace: a later complete CIELAB would replace the first, so none of the
+        // others is the book's.
+        {.label = "NamespaceNotPrefix",
          .xml =
              R"(<CxF:Color xmlns:cc="http://colorexchangeformat.com/v2"><cc:ColorSpaceCIELab><cc:L>5</cc:L>)"
-             "<cc:A>5</cc:A><cc:B>5</cc:B></cc:ColorSpaceCIELab><ColorSpaceCIELab><L>5</L><A>5</A><B>5</B>"
-             "</ColorSpaceCIELab><CxF:colorspacecielab><CxF:L>5</CxF:L><CxF:A>5</CxF:A><CxF:B>5</CxF:B>"
-             "</CxF:colorspacecielab></CxF:Color>"},
+             "<cc:A>5</cc:A><CxF:B>5</CxF:B></cc:ColorSpaceCIELab><ColorSpaceCIELab><L>6</L><A>6</A><B>6</B>"
+             "</ColorSpaceCIELab><CxF:colorspacecielab><CxF:L>7</CxF:L><CxF:A>7</CxF:A><CxF:B>7</CxF:B>"
+             R"(</CxF:colorspacecielab><CxF:ColorSpaceCIELab xmlns:CxF="urn:other"><CxF:L>8</CxF:L><CxF:A>8</CxF:A>)"
+             "<CxF:B>8</CxF:B></CxF:ColorSpaceCIELab></CxF:Color>",
+         .lab = {5, 5, 5}},
     };
     return cases;
 }
@@ -183,20 +187,31 @@ constexpr const char* kMissing = "%s";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailure,
-    testing::Values(FailureCase{"Missing", nullptr, kMissing, ""},
-                    FailureCase{"Empty", "", kInvalid, "the file is empty"},
-                    FailureCase{"NotXml", "ColorBook", kInvalid, "XML error at byte "},
-                    FailureCase{"Unclosed", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2\">",
-                                kInvalid, "XML error at byte 54: Start-end tags mismatch"},
-                    FailureCase{"RootCase", "<CxF:cxf xmlns:CxF=\"http://colorexchangeformat.com/v2\"/>",
-                                kInvalid, "the root element is 'CxF:cxf', not 'CxF:CxF'"},
-                    FailureCase{"NamespaceOffByOne",
-                                "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v3\"/>", kVersion,
-                                "xmlns:CxF is 'http://colorexchangeformat.com/v3'"},
-                    FailureCase{"NamespaceMissing", "<CxF:CxF/>", kVersion, "the root has no xmlns:CxF"},
-                    FailureCase{"NamespaceUnderOtherPrefix",
-                                "<CxF:CxF xmlns:cc=\"http://colorexchangeformat.com/v2\"/>", kVersion,
-                                "the root has no xmlns:CxF"}),
+    testing::Values(
+        FailureCase{"Missing", nullptr, kMissing, ""},
+        FailureCase{"Empty", "", kInvalid, "the file is empty"},
+        FailureCase{"NotXml", "ColorBook",
+                    "a text file starting 'ColorBook': not a format Pigmo reads; supported: CxF 2.1, "
+                    "CxF3, ASE, GPL",
+                    ""},
+        FailureCase{"OtherXml", "<?xml version=\"1.0\"?><colorBook version=\"1\"/>",
+                    "an Autodesk color book (XML root 'colorBook'): not a format Pigmo reads; supported: "
+                    "CxF 2.1, CxF3, ASE, GPL",
+                    ""},
+        FailureCase{"Binary", "\x89PNG\r\n",
+                    "a PNG image: not a format Pigmo reads; supported: CxF 2.1, CxF3, ASE, GPL", ""},
+        FailureCase{"BrokenXml", "  <CxF:CxF", kInvalid, "XML error at byte "},
+        FailureCase{"Unclosed", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2\">", kInvalid,
+                    "XML error at byte 54: Start-end tags mismatch"},
+        FailureCase{"RootCase", "<CxF:cxf xmlns:CxF=\"http://colorexchangeformat.com/v2\"/>", kInvalid,
+                    "the root element is 'CxF:cxf', not 'CxF:CxF'"},
+        FailureCase{"NamespaceOffByOne", "<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v3\"/>",
+                    kVersion, "xmlns:CxF is 'http://colorexchangeformat.com/v3'"},
+        FailureCase{"NamespaceMissing", "<CxF:CxF/>", kVersion, "the root has no xmlns:CxF"},
+        FailureCase{"NamespaceUnderOtherPrefix", "<CxF:CxF xmlns:cc=\"http://colorexchangeformat.com/v2\"/>",
+                    kVersion, "the root has no xmlns:CxF"},
+        FailureCase{"DefaultNamespaceOfAnotherVersion", "<CxF xmlns=\"http://colorexchangeformat.com/v3\"/>",
+                    kVersion, "xmlns is 'http://colorexchangeformat.com/v3'"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
 
 using Reader = BookFolder;
@@ -234,6 +249,27 @@ TEST_F(Reader, ReadsColorSetsAtAnyDepthInDocumentOrderAndAppends) {
     EXPECT_TRUE(records.empty());
 }
 
+// A valid book under another prefix or the default namespace was refused once; it reads as any other.
+TEST_F(Reader, BooksInTheDefaultNamespaceAndUnderOtherPrefixesAreRead) {
+    const std::string color =
+        "<Color ColorName=\"A\"><ColorSpaceCIELab><L>40</L><A>1</A><B>2</B></ColorSpaceCIELab></Color>";
+    std::string prefixed = color;
+    for (std::size_t at = 0; (at = prefixed.find('<', at)) != std::string::npos; at += 4)
+        prefixed.insert(at + (prefixed[at + 1] == '/' ? 2 : 1), "p:");
+    const std::string books[] = {
+        "<CxF xmlns=\"http://colorexchangeformat.com/v2\"><Palette><ColorSet>" + color +
+            "</ColorSet></Palette></CxF>",
+        "<p:CxF xmlns:p=\"http://colorexchangeformat.com/v2\"><p:Palette><p:ColorSet>" + prefixed +
+            "</p:ColorSet></p:Palette></p:CxF>"};
+    for (const std::string& book : books) {
+        std::vector<ColorInformation> records;
+        ASSERT_TRUE(Pigmo::LoadColorBook(Write("book.cxf", book).c_str(), records, nullptr)) << book;
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_STREQ(records[0].GetName(), "A");
+        EXPECT_FLOAT_EQ(records[0].GetLab()[2], 2.0f);
+    }
+}
+
 TEST_F(Reader, PaletteNameCases) {
     struct NameCase {
         std::string book;
@@ -246,6 +282,10 @@ TEST_F(Reader, PaletteNameCases) {
         {Book(""), ""},
         {"<CxF:CxF xmlns:CxF=\"http://colorexchangeformat.com/v2\"><Palette PaletteName=\"x\"/></CxF:CxF>",
          "kept"},
+        {"<CxF xmlns=\"http://colorexchangeformat.com/v2\"><Palette PaletteName=\"Default\"/></CxF>",
+         "Default"},
+        {"<x:CxF xmlns:x=\"http://colorexchangeformat.com/v2\"><x:Palette PaletteName=\"Prefixed\"/></x:CxF>",
+         "Prefixed"},
     };
     for (const NameCase& c : cases) {
         std::string name = "kept";

@@ -43,15 +43,19 @@ TEST_F(Discovery, SystemPalettesComeFirstThenTheUsers) {
     System("b.cxf", Book("", R"( PaletteName="System B")"));
     System("a.CXF", "<NotABook/>");
     System("readme.txt", "");
+    System("c.gpl", "GIMP Palette\nName: Gimp C\n1 2 3 x\n");
+    User("d.ase", std::string("ASEF\0\1\0\0\0\0\0\0", 12));
     User("u.cxf", Book("", R"( PaletteName="User U")"));
+    User("v.gpl.txt", "GIMP Palette\n");
 
     const std::vector<std::string> paths = Pigmo::CollectPalettePaths();
     const std::string system = root_ + "/suite\\Resources\\System Palettes\\";
     const std::string user = root_ + "/data\\Pigmo\\Tintora\\User\\";
-    ASSERT_EQ(paths, (std::vector<std::string>{system + "a.CXF", system + "b.cxf", user + "u.cxf"}));
+    ASSERT_EQ(paths, (std::vector<std::string>{system + "a.CXF", system + "b.cxf", system + "c.gpl",
+                                               user + "d.ase", user + "u.cxf"}));
     std::vector<std::string> names;
     for (const std::string& path : paths) names.push_back(Pigmo::PaletteDisplayName(path.c_str()));
-    EXPECT_EQ(names, (std::vector<std::string>{"", "System B", "User U"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"", "System B", "Gimp C", "d", "User U"}));
 
     std::string first;
     ASSERT_TRUE(Pigmo::FindDefaultPalettePath(first));

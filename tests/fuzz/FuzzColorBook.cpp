@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the color-book reader as a book file, and checks that the bounded read of
-// a book's start agrees with the whole-document parse.
+// Feeds arbitrary bytes to the color-book reader as a book file (routed by content to any format), and
+// checks that the bounded read of a book's start agrees with the whole-document parse.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +28,13 @@ const std::string& BookPath() {
         return std::string(name);
     }();
     return path;
+}
+
+// The root's prefix: the palette the head keeps is named with it, and it is declared on the root.
+std::string PrefixOf(const pugi::xml_node& root) {
+    const std::string name = root.name();
+    const std::size_t colon = name.find(':');
+    return colon == std::string::npos ? "" : name.substr(0, colon);
 }
 
 }  // namespace
@@ -65,14 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole.load_buffer_inplace_own(copy, size, kOptions, pugi::encoding_auto)) {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         std::string head;
-        if (fd < 0 || !Pigmo::ReadBookHead(fd, head, 1 + size % 7)) std::abort();
+        if (fd < 0 || !Pigmo::ReadBookHead(fd, head, Pigmo::BookHeadEnd::Palette, 1 + size % 7)) std::abort();
         close(fd);
         pugi::xml_document part;
         if (!part.load_buffer(head.data(), head.size(), kOptions, pugi::encoding_auto)) std::abort();
         const pugi::xml_node a = whole.document_element(), b = part.document_element();
-        const pugi::xml_node pa = a.child("CxF:Palette"), pb = b.child("CxF:Palette");
+        const std::string prefix = PrefixOf(a);
+        const std::string palette = prefix.empty() ? "Palette" : prefix + ":Palette";
+        const std::string declaration = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+        const pugi::xml_node pa = a.child(palette.c_str()), pb = b.child(palette.c_str());
         if (std::strcmp(a.name(), b.name()) != 0 ||
-            std::strcmp(a.attribute("xmlns:CxF").value(), b.attribute("xmlns:CxF").value()) != 0 ||
+            std::strcmp(a.attribute(declaration.c_str()).value(), b.attribute(declaration.c_str()).value()) !=
+                0 ||
             !pa != !pb ||
             std::strcmp(pa.attribute("PaletteName").value(), pb.attribute("PaletteName").value()) != 0)
             std::abort();

@@ -66,7 +66,7 @@ TEST_F(ColorMapRollout, FileButtonTakesTheChosenBook) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].caption, "Select Location of a ColorBook File");
     ASSERT_EQ(requests[0].types.size(), 2u);
-    EXPECT_EQ(requests[0].types[0].patterns, std::vector<std::string>{"*.cxf"});
+    EXPECT_EQ(requests[0].types[0].patterns, (std::vector<std::string>{"*.cxf", "*.ase", "*.gpl"}));
     // The dialog opens at the book the map has, whose path palette discovery wrote the Windows way.
     std::string native = before;
     std::replace(native.begin(), native.end(), '\\', '/');

@@ -60,6 +60,36 @@ def test_a_book_that_cannot_be_read_raises_the_readers_message(tmp_path, make, w
     assert str(raised.value).startswith(words.format(path=path))
 
 
+@pytest.mark.parametrize("name, model", [("out.gpl", "lab"), ("out.ase", "lab"), ("out.ase", "rgb")])
+def test_an_exported_book_reads_back_with_its_names_and_values(tmp_path, palette_dir, name, model):
+    book = pigmo.ColorBook(palette_dir / "ISCC-NBS Centroid Colors.cxf")
+    book.export(tmp_path / name, model=model)
+    back = pigmo.ColorBook(tmp_path / name)
+    assert (len(back), back.warnings) == (len(book), ())
+    gpl = name.endswith(".gpl")
+    assert back.name == (book.name if gpl else "out")
+    for was, now in zip(book, back):
+        assert (now.name, now.category) == (was.name, "Default" if gpl else was.category)
+        if model == "lab" and not gpl:
+            assert now.lab == pytest.approx(was.lab, abs=1e-4)
+        else:  # sRGB within its gamut: whole numbers in GPL, the trip through CIELAB in ASE
+            assert now.srgb == pytest.approx(numpy.clip(was.srgb, 0, 255), abs=0.55 if gpl else 0.05)
+
+
+def test_gimp_palettes_read_and_exports_warn_of_colors_left_out(tmp_path):
+    book = pigmo.ColorBook(_write(tmp_path / "warm.gpl", b"GIMP Palette\nName: Warm\n300 0 0 Red\n"))
+    assert (book.name, book[0].name) == ("Warm", "Red")
+    assert book.warnings == ("1 color has a value outside 0 to 255, clamped: Red",)
+    empty = pigmo.ColorBook(_write(tmp_path / "name.cxf", _book('<CxF:Color ColorName="Plain"/>')))
+    with pytest.warns(UserWarning, match="1 color has no color to export and was left out: Plain"):
+        empty.export(tmp_path / "plain.ase")
+    assert len(pigmo.ColorBook(tmp_path / "plain.ase")) == 0
+    with pytest.raises(pigmo.ColorBookError, match="the name must end in .gpl or .ase"):
+        book.export(tmp_path / "warm.txt")
+    with pytest.raises(ValueError, match="'lab' or 'rgb'"):
+        book.export(tmp_path / "warm.ase", model="cmyk")
+
+
 def test_indices_out_of_range_are_index_errors(palette_dir):
     book = pigmo.ColorBook(palette_dir / "Test Color Samples.cxf")
     for index in (15, -16):
@@ -72,6 +102,14 @@ def test_indices_out_of_range_are_index_errors(palette_dir):
 def _write(path: Path, content: bytes) -> Path:
     path.write_bytes(content)
     return path
+
+
+def _book(colors: str) -> bytes:
+    return (
+        '<CxF:CxF xmlns:CxF="http://colorexchangeformat.com/v2"><CxF:Palette><CxF:ColorSet>'
+        + colors
+        + "</CxF:ColorSet></CxF:Palette></CxF:CxF>"
+    ).encode()
 
 
 def _png(path: Path, pixels: numpy.ndarray) -> Path:
@@ -128,14 +166,19 @@ def test_palettes_lists_system_then_user_books(tmp_path, palette_dir):
     user = tmp_path / "Pigmo" / "Tintora" / "User"
     user.mkdir(parents=True)
     shutil.copy(palette_dir / "Test Color Samples.cxf", user / "mine.cxf")
+    (user / "swatches.gpl").write_text("GIMP Palette\nName: Mine Too\n1 2 3 x\n")
+    (user / "notes.txt").write_text("not a palette")
     # The palette folders are read when the library loads, so a fresh process looks.
     run = _python(
         "import pigmo\nfor p in pigmo.palettes(): print(p.kind, p.name, p.path, sep='|')", XDG_DATA_HOME=str(tmp_path)
     )
     assert run.returncode == 0, run.stderr
     listed = [line.split("|") for line in run.stdout.splitlines()]
-    assert [kind for kind, _, _ in listed] == ["system", "system", "user"]
-    assert listed[-1][1:] == ["CIE Test Color Samples", str(user / "mine.cxf")]
+    assert [kind for kind, _, _ in listed] == ["system", "system", "user", "user"]
+    assert [entry[1:] for entry in listed[-2:]] == [
+        ["CIE Test Color Samples", str(user / "mine.cxf")],
+        ["Mine Too", str(user / "swatches.gpl")],
+    ]
     assert all(pigmo.ColorBook(path).name == name for _, name, path in listed)
 
 

@@ -63,6 +63,7 @@ def test_convert_takes_the_translate_options_and_arrays_equal_single_calls():
         (lambda: pigmo.convert((1, 2, 3), "lab", "xyz", illuminant="d66"), ValueError, "unknown light 'd66'"),
         (lambda: pigmo.convert((1, 2, 3), "lab", "srgb", white=(1, 1)), TypeError, "expected 3 numbers"),
         (lambda: pigmo.lab_to_srgb([(1, 2, 3), (math.nan, 0, 0)]), ValueError, "row 1 [nan, 0.0, 0.0]"),
+        (lambda: pigmo.delta_e((50, 0, 0), [(50, 0, 0), (60, 0, 0)]), TypeError, "one color and a list of 2"),
         (lambda: pigmo.lab_to_lch(numpy.array([[1, 2, 3], [0, math.inf, 0]])), ValueError, "row 1"),
     ],
 )

@@ -211,10 +211,11 @@ PIGMO_BP_API int BPHarmonyGetComplement(const double* lab, double* labOut);
    terminator included (8 hold the whole code); 1 on success, 0 for a null pointer or a codeSize of 0. */
 PIGMO_BP_API int BPGetHtmlColorCode(const double* sRGB, char* code, size_t codeSize);
 
-/* Color books: CxF 2.1 files read whole into a handle. A handle is never changed after it opens,
-   so several threads may read one at once; close it once, when no thread uses it any more. Texts
-   returned live as long as the handle. Every function takes a null handle or an index out of range
-   without harm: texts are then null, counts 0 and copies return 0. */
+/* Color books: CxF 2.1, CxF3, Adobe ASE and GIMP GPL files (told apart by their content) read whole
+   into a handle. A handle is never changed after it opens, so several threads may read one at once;
+   close it once, when no thread uses it any more. Texts returned live as long as the handle. Every
+   function takes a null handle or an index out of range without harm: texts are then null, counts 0
+   and copies return 0. */
 
 typedef struct BPColorBook BPColorBook;
 
@@ -224,7 +225,8 @@ typedef struct BPColorBook BPColorBook;
    directory)". errorText may be null. */
 PIGMO_BP_API BPColorBook* BPColorBookOpen(const char* path, char* errorText, size_t errorTextSize);
 PIGMO_BP_API void BPColorBookClose(BPColorBook* book);
-/* The first palette's "PaletteName", empty when the book has none. */
+/* The book's name: a CxF 2.1 book's first "PaletteName" (empty when it has none), a CxF3 file's
+   description, a GIMP palette's "Name:", else the file name without its extension. */
 PIGMO_BP_API const char* BPColorBookGetName(const BPColorBook* book);
 PIGMO_BP_API int BPColorBookGetColorCount(const BPColorBook* book);
 /* Fields of color index (0-based), with the values the book leaves out derived. */
@@ -243,6 +245,23 @@ PIGMO_BP_API int BPColorBookGetColorReflectanceCount(const BPColorBook* book, in
 PIGMO_BP_API int BPColorBookGetColorReflectance(const BPColorBook* book, int index, double* values,
                                                 int capacity);
 
+/* What the reader had to say about the book as a whole, one line each: colors whose spectra were
+   resampled, whose values were assumed or left out, or that have no color (CMYK-only swatches). */
+PIGMO_BP_API int BPColorBookGetWarningCount(const BPColorBook* book);
+PIGMO_BP_API const char* BPColorBookGetWarning(const BPColorBook* book, int index);
+
+/* Color model of the swatches BPColorBookExport writes to an .ase file. */
+#define BP_ASE_MODEL_LAB 0 /* the colors' CIELAB: exact */
+#define BP_ASE_MODEL_RGB 1 /* their sRGB */
+
+/* Writes the book to path as its extension says: a GIMP palette (".gpl": name, sRGB rounded to whole
+   numbers) or Adobe swatches (".ase": categories as groups, colors in model, BP_ASE_MODEL_LAB unless
+   BP_ASE_MODEL_RGB). An existing file is replaced only by a complete new one. Colors without a color
+   value are left out. Returns 1 and writes the warnings (lines, empty when none) into messageText, or
+   0 and why it failed; at most messageTextSize bytes, terminator included. */
+PIGMO_BP_API int BPColorBookExport(const BPColorBook* book, const char* path, int model, char* messageText,
+                                   size_t messageTextSize);
+
 /* Palettes found on this machine, as the palette list shows them: the system palettes, then the
    user's, each in name order. The list is a snapshot taken when it is made; like a book it may be
    read from several threads and is freed once. */
@@ -253,7 +272,7 @@ typedef struct BPPaletteList BPPaletteList;
 PIGMO_BP_API BPPaletteList* BPPaletteListFind(void);
 PIGMO_BP_API void BPPaletteListFree(BPPaletteList* list);
 PIGMO_BP_API int BPPaletteListGetCount(const BPPaletteList* list);
-/* The palette's "PaletteName"; empty when the file cannot be read as a book. */
+/* The palette's name as BPColorBookGetName gives it; empty when the file cannot be read as a book. */
 PIGMO_BP_API const char* BPPaletteListGetName(const BPPaletteList* list, int index);
 /* The file's full path. */
 PIGMO_BP_API const char* BPPaletteListGetPath(const BPPaletteList* list, int index);
