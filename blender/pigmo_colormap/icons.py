@@ -27,11 +27,17 @@ def _made(key: str, width: int, height: int, pixels: list[float], small: bool) -
     return _previews[key].icon_id
 
 
+# A plain color scales to any size unchanged, so a few pixels make every swatch, however many a large
+# book's grid shows.
+_SWATCH_SIDE = 8
+
+
 def swatch(srgb) -> int:
     """A square of the color. Icons show display values, so it takes the 0..255 sRGB, not linear RGB:
     the swatch looks as the Standard view transform shows the color."""
     rgba = [min(max(channel / 255.0, 0.0), 1.0) for channel in srgb] + [1.0]
-    return _made("swatch " + ",".join(f"{v:.4f}" for v in rgba), 32, 32, rgba * (32 * 32), small=True)
+    key = "swatch " + ",".join(f"{v:.4f}" for v in rgba)
+    return _made(key, _SWATCH_SIDE, _SWATCH_SIDE, rgba * _SWATCH_SIDE**2, small=True)
 
 
 def image(key: str, width: int, height: int, pixels: list[float]) -> int:
