@@ -18,6 +18,12 @@ _open = {"key": None, "book": None, "error": ""}
 _palettes: Optional[list] = None  # pigmo.Palette as last found; None until first asked
 
 
+def book_property():
+    """The book a command or the scene names, by its file."""
+    return bpy.props.StringProperty(name="Book", subtype="FILE_PATH",
+                                    description="Color book: CxF, Adobe ASE or GIMP GPL")
+
+
 def _key(absolute: str):
     try:
         status = os.stat(absolute)

@@ -87,3 +87,11 @@ def pigmo() -> Optional[ModuleType]:
 
 def problem() -> str:
     return _problem
+
+
+def required(operator: bpy.types.Operator) -> Optional[ModuleType]:
+    """The pigmo package for an operator; None once the operator has reported why there is none."""
+    loaded = pigmo()
+    if loaded is None:
+        operator.report({"ERROR"}, problem())
+    return loaded

@@ -2,7 +2,7 @@
 
 import bpy
 
-from . import library
+from . import books, library
 
 # Marks the palettes made from a book, so adding the book again refreshes its palette instead of
 # piling up copies, and leaves the artist's own palettes alone.
@@ -29,14 +29,11 @@ class PIGMO_OT_add_palette(bpy.types.Operator):
     bl_label = "Add book to Blender palettes"
     bl_options = {"REGISTER", "UNDO"}
 
-    filepath: bpy.props.StringProperty(
-        name="Book", subtype="FILE_PATH", description="Color book: CxF, Adobe ASE or GIMP GPL"
-    )
+    filepath: books.book_property()
 
     def execute(self, context: bpy.types.Context) -> set[str]:
-        pigmo = library.pigmo()
+        pigmo = library.required(self)
         if pigmo is None:
-            self.report({"ERROR"}, library.problem())
             return {"CANCELLED"}
         path = bpy.path.abspath(self.filepath)
         try:

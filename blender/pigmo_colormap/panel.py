@@ -280,9 +280,7 @@ def register():
         name="Palette", description="Palettes found in the system and user palette folders", items=_palette_items,
         get=_palette_get, set=_palette_set,
     )
-    bpy.types.Scene.pigmo_book = bpy.props.StringProperty(
-        name="Book", description="Color book: CxF, Adobe ASE or GIMP GPL", subtype="FILE_PATH"
-    )
+    bpy.types.Scene.pigmo_book = books.book_property()
     for cls in CLASSES:
         bpy.utils.register_class(cls)
 

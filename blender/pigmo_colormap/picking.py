@@ -95,9 +95,7 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
     bl_label = "Pick Pigmo Color"
     bl_options = {"REGISTER", "UNDO"}
 
-    filepath: bpy.props.StringProperty(
-        name="Book", subtype="FILE_PATH", description="Color book: CxF, Adobe ASE or GIMP GPL"
-    )
+    filepath: books.book_property()
     # soft_min only: a negative index must reach execute to be refused, not be clamped to 0.
     index: bpy.props.IntProperty(name="Color", soft_min=0, description="Color of the book, from 0")
 
@@ -120,9 +118,8 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
         self.layout.label(text=f"No. {self.index + 1} of {os.path.basename(self.filepath)}")
 
     def execute(self, context: bpy.types.Context) -> set[str]:
-        pigmo = library.pigmo()
+        pigmo = library.required(self)
         if pigmo is None:
-            self.report({"ERROR"}, library.problem())
             return {"CANCELLED"}
         obj = context.active_object
         if obj is None or obj.data is None or not hasattr(obj.data, "materials"):
