@@ -2,7 +2,6 @@
 a book, makes a Blender palette of the book, copies a hex code; and what the panel says when the
 scene's view transform or the library is not what the swatches assume."""
 
-import shutil
 import sys
 import tempfile
 import types
@@ -20,7 +19,6 @@ SAMPLES = str(addon_under_test.SAMPLES_BOOK)
 Recorder = addon_under_test.Recorder
 wm = bpy.context.window_manager
 scene = bpy.context.scene
-work = Path(tempfile.mkdtemp(prefix="pigmo-panel-"))
 
 
 def close(a, b, tolerance=1e-5):
@@ -96,20 +94,21 @@ assert len(made) == 1 and made[0].use_fake_user, [p.name for p in bpy.data.palet
 assert len(made[0].colors) == len(book) and len(own.colors) == 1
 for swatch, color in zip(made[0].colors, book):
     assert close(swatch.color, [v / 255 for v in color.srgb]), (swatch.color[:], color.srgb)
-damaged = work / "damaged.cxf"
-damaged.write_text("<CxF")
-before = len(bpy.data.palettes)
-try:
-    bpy.ops.pigmo.add_palette(filepath=str(damaged))
-except RuntimeError as error:
-    assert str(damaged) in str(error), error
-else:
-    raise AssertionError("a damaged book made a palette")
-assert len(bpy.data.palettes) == before
-name = made[0].name
-bpy.ops.wm.save_as_mainfile(filepath=str(work / "palette.blend"))
-bpy.ops.wm.open_mainfile(filepath=str(work / "palette.blend"))
-assert len(bpy.data.palettes[name].colors) == len(book)
+with tempfile.TemporaryDirectory(prefix="pigmo-panel-") as work:
+    damaged = Path(work) / "damaged.cxf"
+    damaged.write_text("<CxF")
+    before = len(bpy.data.palettes)
+    try:
+        bpy.ops.pigmo.add_palette(filepath=str(damaged))
+    except RuntimeError as error:
+        assert str(damaged) in str(error), error
+    else:
+        raise AssertionError("a damaged book made a palette")
+    assert len(bpy.data.palettes) == before
+    name = made[0].name
+    bpy.ops.wm.save_as_mainfile(filepath=str(Path(work) / "palette.blend"))
+    bpy.ops.wm.open_mainfile(filepath=str(Path(work) / "palette.blend"))
+    assert len(bpy.data.palettes[name].colors) == len(book)
 
 # The copy button puts the hex code on the clipboard (background Blender has none, so a stand-in).
 copier = types.SimpleNamespace(text="#C087AF", reports=[], report=lambda kinds, text: copier.reports.append(text))
@@ -145,4 +144,3 @@ panel.draw_missing_library(drawn, bpy.context)
 [(_, _, _, shown)] = drawn.operators("preferences.addon_show")
 assert shown.module == "pigmo_colormap"
 
-shutil.rmtree(work)
