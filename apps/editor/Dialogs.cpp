@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <adwaita.h>
+
 namespace {
 
 struct Answer {
@@ -49,6 +51,16 @@ void AddPattern(GtkFileFilter* filter, const std::string& pattern) {
     }
 }
 
+void AddFilters(GtkFileChooser* chooser, const std::vector<Pigmo::Host::FileType>& types) {
+    for (const Pigmo::Host::FileType& type : types) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, DisplayText(type.name).c_str());
+        for (const std::string& pattern : type.patterns) AddPattern(filter, pattern);
+        gtk_file_chooser_add_filter(chooser, filter);
+        g_object_unref(filter);
+    }
+}
+
 void StartAt(GtkFileChooser* chooser, const std::string& path) {
     if (path.empty()) return;
     std::error_code error;
@@ -72,30 +84,26 @@ std::optional<std::string> ChooseFileToOpen(GtkWindow* parent,
     const std::string title = request.caption.empty() ? "Open" : DisplayText(request.caption);
     GtkFileChooserNative* chooser =
         gtk_file_chooser_native_new(title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
-    for (const Pigmo::Host::FileType& type : request.types) {
-        GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_set_name(filter, DisplayText(type.name).c_str());
-        for (const std::string& pattern : type.patterns) AddPattern(filter, pattern);
-        gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
-        g_object_unref(filter);
-    }
+    AddFilters(GTK_FILE_CHOOSER(chooser), request.types);
     StartAt(GTK_FILE_CHOOSER(chooser), request.initialPath);
     return Run(chooser);
 }
 
 std::optional<std::string> ChooseFileToSave(GtkWindow* parent, const std::string& title,
-                                            const std::string& suggestedName) {
+                                            const std::string& suggestedName,
+                                            const std::vector<Pigmo::Host::FileType>& types) {
     GtkFileChooserNative* chooser =
         gtk_file_chooser_native_new(title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    AddFilters(GTK_FILE_CHOOSER(chooser), types);
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggestedName.c_str());
     return Run(chooser);
 }
 
 void ShowMessage(GtkWindow* parent, const std::string& caption, const std::string& text) {
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
-                                               GTK_BUTTONS_OK, "%s", DisplayText(text).c_str());
+    GtkWidget* dialog =
+        adw_message_dialog_new(parent, DisplayText(caption).c_str(), DisplayText(text).c_str());
+    adw_message_dialog_add_response(ADW_MESSAGE_DIALOG(dialog), "close", "_Close");
     gtk_window_set_title(GTK_WINDOW(dialog), DisplayText(caption).c_str());
-    g_signal_connect(dialog, "response", G_CALLBACK(gtk_window_destroy), nullptr);
     gtk_window_present(GTK_WINDOW(dialog));
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FileDialog.h"
 
@@ -12,9 +13,11 @@
 // file dialog stays a plain call.
 
 std::optional<std::string> ChooseFileToOpen(GtkWindow* parent, const Pigmo::Host::FileDialogRequest& request);
+// types: the choices of file type, the first chosen at the start; none for any file.
 std::optional<std::string> ChooseFileToSave(GtkWindow* parent, const std::string& title,
-                                            const std::string& suggestedName);
-// Shown beside the window; the call does not wait for it.
+                                            const std::string& suggestedName,
+                                            const std::vector<Pigmo::Host::FileType>& types = {});
+// Shown over the window; the call does not wait for it.
 void ShowMessage(GtkWindow* parent, const std::string& caption, const std::string& text);
 
 // Text from files and books as GTK takes it: bytes that are not UTF-8 replaced.
