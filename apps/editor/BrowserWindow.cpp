@@ -113,6 +113,7 @@ BrowserWindow::BrowserWindow(GtkApplication* application, const Pigmo::Host::Plu
                               IconButton("document-send-symbolic", "Export the book as GPL or ASE (Ctrl+E)",
                                          "win.export"));
     GtkWidget* switcher = gtk_stack_switcher_new();
+    gtk_widget_add_css_class(switcher, "views");
     gtk_stack_switcher_set_stack(GTK_STACK_SWITCHER(switcher), GTK_STACK(views_));
     adw_header_bar_pack_start(ADW_HEADER_BAR(header), switcher);
     adw_header_bar_set_title_widget(ADW_HEADER_BAR(header), title_);
@@ -131,10 +132,16 @@ BrowserWindow::BrowserWindow(GtkApplication* application, const Pigmo::Host::Plu
     adw_header_bar_pack_end(ADW_HEADER_BAR(header), menuButton);
     adw_header_bar_pack_end(ADW_HEADER_BAR(header),
                             IconButton("document-save-symbolic", "Save the scene (Ctrl+S)", "win.save"));
-    gtk_editable_set_width_chars(GTK_EDITABLE(search_), 12);
+    gtk_editable_set_width_chars(GTK_EDITABLE(search_), 9);
     g_object_set(search_, "placeholder-text", "Search colors", nullptr);
     adw_header_bar_pack_end(ADW_HEADER_BAR(header), search_);
     gtk_window_set_titlebar(window_, header);
+    // The view buttons as wide as their words, so that the window fits a small (or scaled) screen.
+    GtkCssProvider* style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(style, "stackswitcher.views > button { min-width: 0; padding: 0 10px; }", -1);
+    gtk_style_context_add_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window_)), GTK_STYLE_PROVIDER(style),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(style);
 
     g_signal_connect_swapped(search_, "search-changed", G_CALLBACK(+[](BrowserWindow* self) {
                                  self->grid_.Search(gtk_editable_get_text(GTK_EDITABLE(self->search_)));
@@ -178,7 +185,7 @@ BrowserWindow::BrowserWindow(GtkApplication* application, const Pigmo::Host::Plu
     GtkWidget* sideScroller = gtk_scrolled_window_new();
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(sideScroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(sideScroller), sidebar_);
-    gtk_widget_set_size_request(sideScroller, 150, -1);
+    gtk_widget_set_size_request(sideScroller, 140, -1);
 
     GtkWidget* detailsScroller = gtk_scrolled_window_new();
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(detailsScroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
@@ -252,10 +259,22 @@ BrowserWindow::~BrowserWindow() {
 }
 
 void BrowserWindow::Present() {
+    // The grid takes the keyboard at the pick once it shows; the sidebar, focused first as the window
+    // shows, would otherwise select its first row.
+    g_signal_connect_swapped(grid_.Widget(), "map", G_CALLBACK(+[](BrowserWindow* self) {
+                                 g_signal_handlers_disconnect_by_data(self->grid_.Widget(), self);
+                                 // After the first layout, when the grid knows where its items lie.
+                                 g_idle_add_full(G_PRIORITY_LOW,
+                                                 +[](gpointer data) -> gboolean {
+                                                     auto* window = static_cast<BrowserWindow*>(data);
+                                                     window->grid_.Select(window->Palette().GetSelectedIndex(), true);
+                                                     window->HighlightBook();
+                                                     return G_SOURCE_REMOVE;
+                                                 },
+                                                 self, nullptr);
+                             }),
+                             this);
     gtk_window_present(window_);
-    grid_.Select(Palette().GetSelectedIndex(), true);
-    // The sidebar, focused first as the window shows, would select its first row.
-    HighlightBook();
     const auto show = [this](const Pigmo::Platform::ShownMessageBox& box) {
         ShowMessage(window_, box.caption, box.CountedText());
     };

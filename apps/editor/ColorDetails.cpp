@@ -72,7 +72,7 @@ ColorDetails::ColorDetails(std::function<void()> copyHex)
     gtk_widget_set_margin_end(box_, 12);
     gtk_widget_set_margin_top(box_, 12);
     gtk_widget_set_margin_bottom(box_, 12);
-    gtk_widget_set_size_request(box_, 300, -1);
+    gtk_widget_set_size_request(box_, 260, -1);
     gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(swatch_), 112);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(swatch_), DrawSwatch, nullptr, nullptr);
     gtk_box_append(GTK_BOX(box_), swatch_);
