@@ -381,6 +381,8 @@ void BrowserWindow::ShowComparison() {
 }
 
 void BrowserWindow::Pick(int index) {
+    // The same pick again changes nothing.
+    if (index == Palette().GetSelectedIndex()) return;
     Palette().SelectColor(index);
     const Pigmo::IColorInformation* color = ColorAt(index);
     if (color != nullptr)

@@ -30,6 +30,14 @@ SwatchGrid::SwatchGrid(Handlers handlers)
     GtkListItemFactory* factory = gtk_signal_list_item_factory_new();
     g_signal_connect(factory, "setup", G_CALLBACK(Setup), this);
     g_signal_connect(factory, "bind", G_CALLBACK(Bind), this);
+    g_signal_connect(factory, "unbind", G_CALLBACK(+[](GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+                         auto* self = static_cast<SwatchGrid*>(data);
+                         GtkWidget* box = gtk_list_item_get_child(item);
+                         const int index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(box), "index")) - 1;
+                         const auto shown = self->shown_.find(index);
+                         if (shown != self->shown_.end() && shown->second == box) self->shown_.erase(shown);
+                     }),
+                     this);
     grid_ = gtk_grid_view_new(GTK_SELECTION_MODEL(g_object_ref(selection_)), factory);
     gtk_grid_view_set_max_columns(GTK_GRID_VIEW(grid_), 32);
     gtk_grid_view_set_single_click_activate(GTK_GRID_VIEW(grid_), FALSE);
@@ -43,6 +51,7 @@ SwatchGrid::SwatchGrid(Handlers handlers)
 }
 
 SwatchGrid::~SwatchGrid() {
+    if (focusing_ != 0) g_source_remove(focusing_);
     // The widgets may outlive this object inside the window; they must not call back.
     g_signal_handlers_disconnect_by_data(selection_, this);
     g_signal_handlers_disconnect_by_data(grid_, this);
@@ -77,15 +86,35 @@ void SwatchGrid::Select(int index, bool focus) {
     const guint count = g_list_model_get_n_items(G_LIST_MODEL(selection_));
     for (guint position = 0; position < count; ++position) {
         if (IndexAt(position) != index) continue;
-        if (focus)
-            gtk_widget_activate_action(grid_, "list.select-item", "(ubb)", position, FALSE, FALSE);
-        else
             gtk_single_selection_set_selected(selection_, position);
         gtk_widget_activate_action(grid_, "list.scroll-to-item", "u", position);
+        if (focus) FocusWhenShown(index);
         return;
     }
     gtk_single_selection_set_selected(selection_, GTK_INVALID_LIST_POSITION);
     if (focus) gtk_widget_grab_focus(grid_);
+}
+
+void SwatchGrid::FocusWhenShown(int index) {
+    // The keyboard's place in the grid is the item that has the focus; an item scrolled to gets its
+    // widget at the next layout.
+    const auto shown = shown_.find(index);
+    if (shown != shown_.end()) {
+        gtk_widget_grab_focus(gtk_widget_get_parent(shown->second));
+        return;
+    }
+    gtk_widget_grab_focus(grid_);
+    if (focusing_ != 0) g_source_remove(focusing_);
+    focusPending_ = index;
+    focusing_ = g_idle_add_full(G_PRIORITY_LOW,
+                                +[](gpointer data) -> gboolean {
+                                    auto* self = static_cast<SwatchGrid*>(data);
+                                    self->focusing_ = 0;
+                                    const auto item = self->shown_.find(self->focusPending_);
+                                    if (item != self->shown_.end()) gtk_widget_grab_focus(gtk_widget_get_parent(item->second));
+                                    return G_SOURCE_REMOVE;
+                                },
+                                this, nullptr);
 }
 
 int SwatchGrid::Current() const {
@@ -169,6 +198,8 @@ void SwatchGrid::Bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer dat
         self->palette_ == nullptr ? nullptr : self->palette_->GetColor(static_cast<unsigned int>(index));
     // Index + 1, so that no data means no color.
     g_object_set_data(G_OBJECT(box), "index", GINT_TO_POINTER(index + 1));
+    auto* mutableSelf = static_cast<SwatchGrid*>(data);
+    mutableSelf->shown_[index] = box;
     SetSwatchColor(swatch, color);
     const std::string name = DisplayText(self->NameOf(index));
     gtk_label_set_text(GTK_LABEL(label), name.c_str());

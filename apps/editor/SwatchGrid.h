@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "IColorPalletteUser.h"
@@ -45,6 +46,7 @@ private:
     static void SelectionChanged(GtkSelectionModel* model, guint position, guint count, gpointer self);
     static gboolean Shows(gpointer item, gpointer self);
 
+    void FocusWhenShown(int index);
     int IndexAt(guint position) const;
     std::string NameOf(int index) const;
 
@@ -56,4 +58,8 @@ private:
     GtkSingleSelection* selection_;
     GtkWidget* grid_;
     GtkWidget* scroller_;
+    // The widget of each color bound to one, by index.
+    std::map<int, GtkWidget*> shown_;
+    int focusPending_ = -1;
+    guint focusing_ = 0;
 };
