@@ -5,7 +5,7 @@ packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblcms2-dev
   libpugixml-dev libcli11-dev nlohmann-json3-dev libstb-dev libpng-dev
   libcairo2-dev fonts-liberation
-  libgtk-4-dev xvfb xauth xdotool imagemagick
+  libgtk-4-dev libadwaita-1-dev xvfb xauth xdotool xclip imagemagick
   help2man python3-numpy python3-pytest blender)
 missing=()
 for p in "${packages[@]}"; do

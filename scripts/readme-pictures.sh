@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the shipped books: the editor panel and the sample sphere of a
-# Color Map on the CIE test-color book with TCS08 picked, and the Blender add-on's panel with the same
-# pick, photographed in a real Blender window under Xvfb.
+# Color Map on the CIE test-color book with TCS08 picked, the pigmo-editor browser and the Blender
+# add-on's panel with the same pick, both photographed in real windows under Xvfb.
 # Usage: scripts/readme-pictures.sh [BUILD_DIR] (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,31 @@ trap 'rm -rf "$scratch"' EXIT
 "$pigmo" map new "$scratch/scene.json" --book "palettes/Test Color Samples.cxf" --pick 7
 "$pigmo" map rollout "$scratch/scene.json" -o docs/panel.png
 "$pigmo" map render "$scratch/scene.json" -o docs/sphere.png --sphere --size 160
+
+# The browser at a modest size, on the copy of the book that palette discovery lists (so the sidebar
+# highlights it), the swatch after the pick selected so the comparison shows.
+"$pigmo" map new "$scratch/browser.json" --book "$build/share/pigmo/Resources/System Palettes/Test Color Samples.cxf" --pick 7
+mkdir -p "$scratch/config/pigmo"
+printf 'size 900 700\n' >"$scratch/config/pigmo/editor-window"
+cat >"$scratch/browser.sh" <<'EOF'
+set -eu
+"$EDITOR" "$SCENE" >"$LOG" 2>&1 &
+editor=$!
+trap 'kill $editor 2>/dev/null || true' EXIT
+window=$(timeout 60 xdotool search --sync --onlyvisible --name ' - pigmo-editor$' | head -n 1)
+sleep 1.5
+# Without a window manager the keyboard goes where the pointer is; it then leaves the swatches.
+xdotool mousemove --window "$window" 200 8
+sleep 0.3
+xdotool key Right
+xdotool mousemove 1279 1023
+sleep 0.5
+import -window "$window" "$OUT"
+EOF
+EDITOR=$build/apps/editor/pigmo-editor SCENE=$scratch/browser.json LOG=$scratch/browser.log OUT=$scratch/browser.png \
+  XDG_CONFIG_HOME=$scratch/config GSETTINGS_BACKEND=memory GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none \
+  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" sh "$scratch/browser.sh" || { cat "$scratch/browser.log" >&2; exit 1; }
+convert "$scratch/browser.png" -strip docs/browser.png
 
 # Blender in a fresh user folder, given only the add-on's zip. The scene is saved beside the shipped
 # books, so the Book field shows a short path relative to it; a file on the command line keeps the
