@@ -348,7 +348,7 @@ void AddMapCommand(CLI::App& app, int& exitCode) {
         "The map copies the color's name, category, sRGB, linear RGB, L*a*b*, reflectance and tags into "
         "the scene, so the scene renders it without the book. Colors are numbered from 1, as pigmo book "
         "lists them. With none those are cleared; the map then renders black.\n"
-        "Examples: pigmo map pick scene.json 5\n          pigmo map pick scene.json \"Medium Gray\"",
+        "Example: pigmo map pick scene.json 5\nExample: pigmo map pick scene.json \"Medium Gray\"",
         exitCode, arguments, RunPick)
         ->add_option("COLOR", arguments->pick,
                      "the color's number as pigmo book lists it (from 1), its exact name, or none")
