@@ -15,7 +15,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 # The browser at a modest size, on the copy of the book that palette discovery lists (so the sidebar
 # highlights it), the swatch after the pick selected so the comparison shows.
-"$pigmo" map new "$scratch/browser.json" --book "$build/share/pigmo/Resources/System Palettes/Test Color Samples.cxf" --pick 7
+"$pigmo" map new "$scratch/browser.json" --book "$build/share/pigmo/Resources/System Palettes/Test Color Samples.cxf" --pick 8
 mkdir -p "$scratch/config/pigmo"
 printf 'size 900 700\n' >"$scratch/config/pigmo/editor-window"
 cat >"$scratch/browser.sh" <<'EOF'
