@@ -253,6 +253,7 @@ BrowserWindow::BrowserWindow(GtkApplication* application, const Pigmo::Host::Plu
 
 BrowserWindow::~BrowserWindow() {
     if (following_ != 0) g_source_remove(following_);
+    if (starting_ != 0) g_source_remove(starting_);
     Pigmo::Platform::SetMessageBoxHandler({});
     Pigmo::Host::SetFileDialogHandler({});
     panel_.Editor().SetChangeHandler({});
@@ -264,9 +265,10 @@ void BrowserWindow::Present() {
     g_signal_connect_swapped(grid_.Widget(), "map", G_CALLBACK(+[](BrowserWindow* self) {
                                  g_signal_handlers_disconnect_by_data(self->grid_.Widget(), self);
                                  // After the first layout, when the grid knows where its items lie.
-                                 g_idle_add_full(G_PRIORITY_LOW,
+                                 self->starting_ = g_idle_add_full(G_PRIORITY_LOW,
                                                  +[](gpointer data) -> gboolean {
                                                      auto* window = static_cast<BrowserWindow*>(data);
+                                                     window->starting_ = 0;
                                                      window->grid_.Select(window->Palette().GetSelectedIndex(), true);
                                                      window->HighlightBook();
                                                      return G_SOURCE_REMOVE;
@@ -457,7 +459,9 @@ void BrowserWindow::OpenScene() {
     scene.reset();
     path_ = *chosen;
     unsaved_ = false;
-    shownBook_ = "\n";  // no path: the new map's book is shown afresh
+    // The old map's colors are gone; the new map's book is shown afresh.
+    shownBook_.clear();
+    grid_.ShowColors(nullptr);
     Follow();
     grid_.Select(Palette().GetSelectedIndex(), true);
     ShowTitle();

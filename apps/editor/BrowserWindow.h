@@ -76,6 +76,8 @@ private:
     int hovered_ = -1;
     // The idle call that brings the views up to the map, while one is due.
     guint following_ = 0;
+    // The idle call that puts the keyboard on the pick once the window shows.
+    guint starting_ = 0;
     // Path and name of each palette the sidebar lists.
     std::vector<std::pair<std::string, std::string>> palettes_;
     PanelView panel_;

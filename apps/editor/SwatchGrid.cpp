@@ -1,6 +1,6 @@
 #include "SwatchGrid.h"
 
-#include <cmath>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -38,7 +38,8 @@ SwatchGrid::SwatchGrid(Handlers handlers)
                          if (shown != self->shown_.end() && shown->second == box) self->shown_.erase(shown);
                      }),
                      this);
-    grid_ = gtk_grid_view_new(GTK_SELECTION_MODEL(g_object_ref(selection_)), factory);
+    // Kept until this object goes, which may be after the window.
+    grid_ = GTK_WIDGET(g_object_ref_sink(gtk_grid_view_new(GTK_SELECTION_MODEL(g_object_ref(selection_)), factory)));
     gtk_grid_view_set_max_columns(GTK_GRID_VIEW(grid_), 32);
     gtk_grid_view_set_single_click_activate(GTK_GRID_VIEW(grid_), FALSE);
     g_signal_connect(grid_, "activate", G_CALLBACK(Activated), this);
@@ -56,6 +57,7 @@ SwatchGrid::~SwatchGrid() {
     g_signal_handlers_disconnect_by_data(selection_, this);
     g_signal_handlers_disconnect_by_data(grid_, this);
     gtk_custom_filter_set_filter_func(filter_, nullptr, nullptr, nullptr);
+    g_object_unref(grid_);
     g_object_unref(selection_);
     g_object_unref(filter_);
     g_object_unref(colors_);
@@ -76,7 +78,7 @@ void SwatchGrid::ShowColors(Pigmo::IColorPalletteUser* palette) {
 void SwatchGrid::Search(const std::string& query) {
     query_ = query;
     gtk_filter_changed(GTK_FILTER(filter_), GTK_FILTER_CHANGE_DIFFERENT);
-    if (g_list_model_get_n_items(G_LIST_MODEL(selection_)) > 0) {
+    if (!query.empty() && g_list_model_get_n_items(G_LIST_MODEL(selection_)) > 0) {
         gtk_single_selection_set_selected(selection_, 0);
         gtk_widget_activate_action(grid_, "list.scroll-to-item", "u", 0u);
     }
@@ -189,7 +191,7 @@ void SwatchGrid::Setup(GtkSignalListItemFactory*, GtkListItem* item, gpointer da
 }
 
 void SwatchGrid::Bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
-    const auto* self = static_cast<const SwatchGrid*>(data);
+    auto* self = static_cast<SwatchGrid*>(data);
     GtkWidget* box = gtk_list_item_get_child(item);
     GtkWidget* swatch = gtk_widget_get_first_child(box);
     GtkWidget* label = gtk_widget_get_next_sibling(swatch);
@@ -198,8 +200,7 @@ void SwatchGrid::Bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer dat
         self->palette_ == nullptr ? nullptr : self->palette_->GetColor(static_cast<unsigned int>(index));
     // Index + 1, so that no data means no color.
     g_object_set_data(G_OBJECT(box), "index", GINT_TO_POINTER(index + 1));
-    auto* mutableSelf = static_cast<SwatchGrid*>(data);
-    mutableSelf->shown_[index] = box;
+    self->shown_[index] = box;
     SetSwatchColor(swatch, color);
     const std::string name = DisplayText(self->NameOf(index));
     gtk_label_set_text(GTK_LABEL(label), name.c_str());

@@ -31,7 +31,8 @@ public:
 
     // Shows the palette's colors; null shows none. The palette's colors are read while they show.
     void ShowColors(Pigmo::IColorPalletteUser* palette);
-    // Shows only the colors the search asks for (see MatchesSearch) and selects the first of them.
+    // Shows only the colors the search asks for (see MatchesSearch) and selects the first of them;
+    // an empty query shows all.
     void Search(const std::string& query);
     // Selects the color when the search shows it, and scrolls to it; with focus, the keyboard moves on
     // from there.
