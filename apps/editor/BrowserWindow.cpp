@@ -136,9 +136,13 @@ BrowserWindow::BrowserWindow(GtkApplication* application, const Pigmo::Host::Plu
     g_object_set(search_, "placeholder-text", "Search colors", nullptr);
     adw_header_bar_pack_end(ADW_HEADER_BAR(header), search_);
     gtk_window_set_titlebar(window_, header);
-    // The view buttons as wide as their words, so that the window fits a small (or scaled) screen.
+    // The view buttons as wide as their words, so that the window fits a small (or scaled) screen;
+    // the picked swatch's name in bold.
     GtkCssProvider* style = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(style, "stackswitcher.views > button { min-width: 0; padding: 0 10px; }", -1);
+    gtk_css_provider_load_from_data(style,
+                                    "stackswitcher.views > button { min-width: 0; padding: 0 10px; }\n"
+                                    "gridview label.picked { font-weight: bold; }",
+                                    -1);
     gtk_style_context_add_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window_)), GTK_STYLE_PROVIDER(style),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(style);
@@ -374,6 +378,7 @@ void BrowserWindow::Follow() {
     const auto* current = dynamic_cast<const Pigmo::IColorInformation*>(static_cast<Animatable*>(&Map()));
     details_.Show(pick >= 0 ? current : nullptr);
     ShowComparison();
+    grid_.MarkPick(pick);
     if (pick >= 0) grid_.Select(pick, false);
 }
 

@@ -65,6 +65,7 @@ SwatchGrid::~SwatchGrid() {
 
 void SwatchGrid::ShowColors(Pigmo::IColorPalletteUser* palette) {
     palette_ = palette;
+    picked_ = -1;
     const unsigned int count = palette == nullptr ? 0 : palette->GetColorCount();
     std::vector<std::string> numbers(count);
     std::vector<const char*> items(count + 1, nullptr);
@@ -117,6 +118,20 @@ void SwatchGrid::FocusWhenShown(int index) {
                                     return G_SOURCE_REMOVE;
                                 },
                                 this, nullptr);
+}
+
+void SwatchGrid::MarkPick(int index) {
+    picked_ = index;
+    for (const auto& [shown, box] : shown_) ShowPicked(box, shown == picked_);
+}
+
+void SwatchGrid::ShowPicked(GtkWidget* box, bool picked) {
+    // The picked swatch's name in bold, wherever the selection is.
+    GtkWidget* label = gtk_widget_get_next_sibling(gtk_widget_get_first_child(box));
+    if (picked)
+        gtk_widget_add_css_class(label, "picked");
+    else
+        gtk_widget_remove_css_class(label, "picked");
 }
 
 int SwatchGrid::Current() const {
@@ -201,6 +216,7 @@ void SwatchGrid::Bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer dat
     // Index + 1, so that no data means no color.
     g_object_set_data(G_OBJECT(box), "index", GINT_TO_POINTER(index + 1));
     self->shown_[index] = box;
+    ShowPicked(box, index == self->picked_);
     SetSwatchColor(swatch, color);
     const std::string name = DisplayText(self->NameOf(index));
     gtk_label_set_text(GTK_LABEL(label), name.c_str());

@@ -37,6 +37,8 @@ public:
     // Selects the color when the search shows it, and scrolls to it; with focus, the keyboard moves on
     // from there.
     void Select(int index, bool focus);
+    // Marks the picked color's swatch; -1 for none.
+    void MarkPick(int index);
     // The selected color, else the first one shown, else -1.
     int Current() const;
 
@@ -48,6 +50,7 @@ private:
     static gboolean Shows(gpointer item, gpointer self);
 
     void FocusWhenShown(int index);
+    static void ShowPicked(GtkWidget* box, bool picked);
     int IndexAt(guint position) const;
     std::string NameOf(int index) const;
 
@@ -61,6 +64,7 @@ private:
     GtkWidget* scroller_;
     // The widget of each color bound to one, by index.
     std::map<int, GtkWidget*> shown_;
+    int picked_ = -1;
     int focusPending_ = -1;
     guint focusing_ = 0;
 };
