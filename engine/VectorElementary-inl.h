@@ -8,6 +8,7 @@
 #define PIGMO_VECTOR_ELEMENTARY_INL_H_
 #endif
 
+#include <hwy/contrib/math/math-inl.h>
 #include <hwy/highway.h>
 
 #include <bit>
@@ -164,23 +165,18 @@ HWY_INLINE void SinCos(V x, V& sine, V& cosine) {
     cosine = Recompute(fast, cosine, [](double v) { return std::cos(v); }, x);
 }
 
-// atan2(y, x), as Elementary::Atan2: the expansions' coefficients gathered by cell.
+// atan2(y, x), reflected from the angle of the smaller over the larger magnitude as Elementary::Atan2.
 HWY_INLINE V Atan2(V y, V x) {
     const D d;
-    const hn::RebindToSigned<D> di;
     const V ax = hn::Abs(x);
     const V ay = hn::Abs(y);
     const V high = hn::Max(ax, ay);
     const M fast = hn::And(hn::And(hn::Lt(ax, hn::Set(d, 0x1p1000)), hn::Lt(ay, hn::Set(d, 0x1p1000))),
                            hn::Gt(high, hn::Set(d, 0x1p-1000)));
     const V t = hn::Div(hn::IfThenElseZero(fast, hn::Min(ax, ay)), hn::IfThenElse(fast, high, hn::Set(d, 1.0)));
-    const auto k = hn::ConvertTo(di, hn::MulAdd(t, hn::Set(d, 32.0), hn::Set(d, 0.5)));
-    const auto row = hn::Add(hn::ShiftLeft<3>(k), hn::ShiftLeft<1>(k));  // k * 10 coefficients
-    static_assert(Elementary::AtanExpansions::kTerms == 10);
-    const double* table = Elementary::kAtanExpansions.About(0);
-    const V offset = hn::NegMulAdd(hn::ConvertTo(d, k), hn::Set(d, 1.0 / 32), t);
-    const V angle = Polynomial<Elementary::AtanExpansions::kTerms>(
-        [&](int j) { return hn::GatherIndex(d, table + j, row); }, offset);
+    // Highway's polynomial for t in 0..1 rather than the one-color expansions, whose coefficients a
+    // vector would gather cell by cell, and gathers are slow.
+    const V angle = hn::Atan(d, t);
     constexpr double kPi = std::numbers::pi;
     constexpr double kPiLow = 1.2246467991473532e-16;
     const M steep = hn::Gt(ay, ax);
