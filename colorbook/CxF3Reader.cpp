@@ -183,6 +183,7 @@ struct ObjectNotes {
     bool unranged = false;
     bool unusable = false;
     std::string illuminant;  // of CIELAB kept at D50 for want of a white
+    std::string adapted;     // of CIELAB adapted to D50
     std::string observer;    // of CIELAB kept for another observer
 };
 
@@ -205,7 +206,8 @@ private:
 
     std::map<std::string, Specification, std::less<>> specifications_;
     Specification standard_;
-    NamedColors resampled_, averaged_, unranged_, unusable_, dangling_, illuminant_, observer_, colorless_;
+    NamedColors resampled_, averaged_, unranged_, unusable_, dangling_, illuminant_, adapted_, observer_,
+        colorless_;
 };
 
 Specification& CxF3Book::SpecificationOf(const pugi::xml_node& value, ObjectNotes& notes) {
@@ -329,6 +331,7 @@ ColorInformation CxF3Book::Read(const pugi::xml_node& object) {
         const bool convertible = specification.TwoDegrees() && specification.KnownWhite();
         if (convertible) {
             specification.ToD50(chosen->lab);
+            if (!specification.D50()) notes.adapted = specification.Illuminant();
         } else if (hasCurve) {
             hasLab = false;  // the curve gives it for D50 and 2 degrees
         } else if (!specification.TwoDegrees()) {
@@ -343,10 +346,12 @@ ColorInformation CxF3Book::Read(const pugi::xml_node& object) {
     const bool useRGB = hasRGB && !hasLab && !hasCurve;
     if (hasRGB && !useRGB) tags.push_back(rgbTag);
 
-    const pugi::xml_attribute name = object.attribute("Name");
+    // An object without a name is known by its Id, which the schema requires.
+    const char* name = object.attribute("Name").value();
+    if (*name == 0) name = object.attribute("Id").value();
     const std::string category = object.attribute("ObjectType").value();
     const ColorInformation color(
-        name ? name.value() : "Unnamed", category.empty() ? "Default" : category.c_str(),
+        *name != 0 ? name : "Unnamed", category.empty() ? "Default" : category.c_str(),
         hasLab ? chosen->lab : nullptr, useRGB ? rgb : nullptr, hasCurve ? curve.data() : nullptr,
         hasCurve ? ColorInformation::kBandCount : 0, &tags);
     Note(color.GetName(), notes);
@@ -361,6 +366,7 @@ void CxF3Book::Note(const std::string& name, const ObjectNotes& notes) {
     if (notes.unranged) unranged_.Add(name);
     if (notes.unusable) unusable_.Add(name);
     if (!notes.illuminant.empty()) illuminant_.Add(name, notes.illuminant);
+    if (!notes.adapted.empty()) adapted_.Add(name, notes.adapted);
     if (!notes.observer.empty()) observer_.Add(name, notes.observer);
 }
 
@@ -376,6 +382,7 @@ void CxF3Book::Warn(ColorBookVisitor& visitor) const {
          "a spectrum that cannot be used (fewer than two points, or a value that is not a number)"},
         {&dangling_, "a value whose color specification is not in the file, taken as D50, 2 degrees"},
         {&illuminant_, "CIELAB under an illuminant of unknown white, taken as D50"},
+        {&adapted_, "CIELAB measured under another illuminant than D50, adapted to D50 with Bradford"},
         {&observer_,
          "CIELAB for another observer than 2 degrees and no spectrum, kept as it is: it cannot be converted"},
         {&colorless_, "no CIELAB, sRGB or reflectance spectrum, so no display color"},

@@ -9,7 +9,7 @@ build=${1:-build/release}
 pigmo=$build/apps/cli/pigmo
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$pigmo" map new "$scratch/scene.json" --book "palettes/Test Color Samples.cxf" --pick 7
+"$pigmo" map new "$scratch/scene.json" --book "palettes/Test Color Samples.cxf" --pick 8
 "$pigmo" map rollout "$scratch/scene.json" -o docs/panel.png
 "$pigmo" map render "$scratch/scene.json" -o docs/sphere.png --sphere --size 160
 

@@ -15,7 +15,7 @@ set -x
 "$pigmo" book >"$out/book.txt"
 head -n 12 "$out/book.txt"
 "$pigmo" map new "$out/scene.json"
-"$pigmo" map pick "$out/scene.json" 5
+"$pigmo" map pick "$out/scene.json" 6
 "$pigmo" map show "$out/scene.json"
 "$pigmo" map render "$out/scene.json" -o "$out/preview.png" --sphere
 "$pigmo" map rollout "$out/scene.json" -o "$out/panel.png"

@@ -210,7 +210,8 @@ void AddBookCommand(CLI::App& app, int& exitCode) {
         ->needs(exportOption);
     command->footer(
         "The format is told from the file's content: CxF 2.1, CxF3 (ISO 17972-1), Adobe Swatch Exchange or "
-        "GIMP palette. For each color: name, category, L*a*b* (D50), sRGB (0..255) with its #RRGGBB code, "
+        "GIMP palette. For each color: its number (from 1, the number pigmo map new --pick and pigmo map pick "
+        "take), name, category, L*a*b* (D50), sRGB (0..255) with its #RRGGBB code, "
         "linear RGB (0..1, what the map renders), tags and the number of reflectance values. Values the book "
         "leaves out are derived: CIELAB from a 36-band curve or else from the book's sRGB, linear RGB from "
         "the "

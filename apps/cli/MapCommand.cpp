@@ -38,7 +38,7 @@ struct MapArguments {
     std::string scene;
     std::string book;
     std::string output;
-    std::optional<int> pick;
+    std::optional<std::string> pick;  // a number as pigmo book lists it, an exact name, or none
     int size = 256;
     int scale = 1;
     bool sphere = false;
@@ -96,15 +96,35 @@ IParamBlock2& Parameters(Texmap& map) {
     return *block;
 }
 
-void Pick(Texmap& map, int index) {
-    Pigmo::IColorPalletteUser& palette = Palette(map);
+// The color PICK names: its number as pigmo book lists it (from 1), its exact name, or "none" for no pick.
+int ColorIndex(Pigmo::IColorPalletteUser& palette, const std::string& pick) {
     const unsigned int count = palette.GetColorCount();
-    if (index < -1 || (index >= 0 && static_cast<unsigned int>(index) >= count)) {
-        throw std::runtime_error("no color " + std::to_string(index) + " to pick: the book has " +
-                                 std::to_string(count) + (count == 1 ? " color" : " colors") +
-                                 " (pick 0 to count - 1, or -1 to clear the pick)");
+    const std::string colors = std::to_string(count) + (count == 1 ? " color" : " colors");
+    if (!pick.empty() && pick.find_first_not_of("0123456789") == std::string::npos) {
+        const unsigned long number = pick.size() > 9 ? 0 : std::stoul(pick);
+        if (number < 1 || number > count)
+            throw std::runtime_error("no color " + Printable(pick) + " to pick: the book has " + colors +
+                                     ", numbered from 1 as pigmo book lists them");
+        return static_cast<int>(number - 1);
     }
-    palette.SelectColor(index);
+    std::vector<unsigned int> named;
+    for (unsigned int i = 0; i < count; ++i) {
+        const Pigmo::IColorInformation* color = palette.GetColor(i);
+        if (color != nullptr && pick == color->GetName()) named.push_back(i);
+    }
+    if (named.size() == 1) return static_cast<int>(named.front());
+    if (named.empty() && pick == "none") return -1;
+    if (named.empty())
+        throw std::runtime_error("no color named \"" + Printable(pick) + "\" in the book (" + colors +
+                                 "); give its number or its exact name as pigmo book lists it");
+    std::string numbers;
+    for (unsigned int i : named) numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
+    throw std::runtime_error("\"" + Printable(pick) + "\" names colors " + numbers + "; pick one by number");
+}
+
+void Pick(Texmap& map, const std::string& pick) {
+    Pigmo::IColorPalletteUser& palette = Palette(map);
+    palette.SelectColor(ColorIndex(palette, pick));
 }
 
 // As the rollout's file button does: the parameter alone; the map reads the book and clears the pick.
@@ -130,7 +150,7 @@ void RunNew(const MapArguments& arguments) {
     } else {
         Pigmo::Platform::TakeMessageBoxes();  // about the default book, which is replaced at once
         SetBook(map, arguments.book);
-        if (arguments.pick || Palette(map).GetColorCount() > 0) Pick(map, arguments.pick.value_or(0));
+        if (arguments.pick || Palette(map).GetColorCount() > 0) Pick(map, arguments.pick.value_or("1"));
     }
     scene.Save(arguments.scene);
 }
@@ -138,7 +158,7 @@ void RunNew(const MapArguments& arguments) {
 void RunPick(const MapArguments& arguments) {
     PluginHost host;
     Scene scene = host.Load(arguments.scene);
-    Pick(FirstMap(scene, arguments.scene), arguments.pick.value_or(0));
+    Pick(FirstMap(scene, arguments.scene), *arguments.pick);
     scene.Save(arguments.scene);
 }
 
@@ -205,7 +225,7 @@ void RunShow(const MapArguments& arguments) {
              (book.empty()
                   ? std::string("(none)")
                   : Printable(book) + " (" + std::to_string(count) + (count == 1 ? " color)" : " colors)")) +
-             "\n" + "selected:     " + (selected == -1 ? std::string("none") : std::to_string(selected)) +
+             "\n" + "selected:     " + (selected == -1 ? std::string("none") : std::to_string(selected + 1)) +
              "\n" + "name:         " + Printable(color.GetName()) + "\n" +
              "category:     " + Printable(color.GetCategory()) + "\n" +
              "sRGB:         " + Format("%.2f %.2f %.2f", color.GetSRGB()) + "\n" +
@@ -315,20 +335,23 @@ void AddMapCommand(CLI::App& app, int& exitCode) {
         *map, "new", "Make a scene with one new Color Map",
         "Without --book the map takes the first system palette and picks its first color, as a new map in "
         "the "
-        "3D program does; with --book it takes that book and picks color --pick (default 0). SCENE is "
+        "3D program does; with --book it takes that book and picks color --pick (default 1). SCENE is "
         "replaced "
         "if it exists.\nExample: pigmo map new scene.json --book \"Test Color Samples.cxf\" --pick 3",
         exitCode, arguments, RunNew);
     create->add_option("--book", arguments->book, "the color book (CxF 2.1) to take instead of the default");
-    create->add_option("--pick", arguments->pick, "the color of the book to pick, from 0");
+    create->add_option("--pick", arguments->pick,
+                       "the color to pick: its number as pigmo book lists it (from 1) or its exact name");
 
     AddSubcommand(
-        *map, "pick", "Pick color N of the map's book (-1 clears the pick)",
+        *map, "pick", "Pick a color of the map's book by its number or name (none clears the pick)",
         "The map copies the color's name, category, sRGB, linear RGB, L*a*b*, reflectance and tags into "
-        "the scene, so the scene renders it without the book. With -1 those are cleared; the map then "
-        "renders black.\nExample: pigmo map pick scene.json 5",
+        "the scene, so the scene renders it without the book. Colors are numbered from 1, as pigmo book "
+        "lists them. With none those are cleared; the map then renders black.\n"
+        "Example: pigmo map pick scene.json 5\nExample: pigmo map pick scene.json \"Medium Gray\"",
         exitCode, arguments, RunPick)
-        ->add_option("N", arguments->pick, "the color's index in the book, from 0; -1 clears the pick")
+        ->add_option("COLOR", arguments->pick,
+                     "the color's number as pigmo book lists it (from 1), its exact name, or none")
         ->required();
 
     AddSubcommand(
@@ -342,8 +365,10 @@ void AddMapCommand(CLI::App& app, int& exitCode) {
 
     AddSubcommand(
         *map, "show", "Show the map's book and picked color",
-        "Prints the book, the picked index, and the color the map renders from: name, category, sRGB "
-        "(0..255), linear RGB (0..1), L*a*b* (D50), tags and reflectance values.\n"
+        "Prints the book, the picked color's number (from 1, as pigmo book lists it), and the color the map "
+        "renders from: name, category, sRGB (0..255), linear RGB (0..1), L*a*b* (D50), tags and reflectance "
+        "values. With --json, \"selected\" is the index into pigmo book --json's \"colors\" (from 0; -1 for "
+        "none), as the scene stores it.\n"
         "Example: pigmo map show scene.json --json",
         exitCode, arguments, RunShow)
         ->add_flag("--json", arguments->json, "print the fields as JSON");

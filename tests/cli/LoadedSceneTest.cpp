@@ -82,12 +82,12 @@ TEST_F(LoadedScene, ManyMapsOnOneBookLoadInBoundedMemory) {
     if (!kAddressSpaceLimits) GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
     ASSERT_EQ(RunPigmo("map new '" + Scene() + "' --book '" + kCentroidBook + "'").exitCode, 0);
     scene_ = nlohmann::json::parse(ReadWholeFile(Scene()));
-    Rewrite("1", 266, 10000);
+    Rewrite("1", 266, 10000);  // the last color, which pigmo lists as 267
     const RunResult shown = Map("show", "", "ulimit -v 200000;");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.err, "");
     EXPECT_NE(shown.out.find("(267 colors)"), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("selected:     266"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("selected:     267"), std::string::npos) << shown.out;
 }
 
 // One line for one message, however many maps gave it.

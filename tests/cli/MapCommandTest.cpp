@@ -84,26 +84,27 @@ TEST_F(MapCommand, NewMapPickedAndRenderedIsThePickedColorEverywhere) {
     MustRun("new " + Quoted(Scene()));
     // A new map takes the first system palette and its first color.
     EXPECT_EQ(Show()["selected"], 0);
-    MustRun("pick " + Quoted(Scene()) + " 5");
+    // Colors are picked by the number pigmo book lists, from 1; the scene keeps the index.
+    MustRun("pick " + Quoted(Scene()) + " 6");
     EXPECT_EQ(Parameter("1"), 5);
     ExpectPixelIsThePickedColor(RenderedColor(), Parameter("5"), Parameter("4"));
 }
 
 // What renders is what the swatch shows, also for colors a book gives only as a curve or as CIELAB.
 TEST_F(MapCommand, RendersTheSwatchOfCurvesAndOfCIELABAlone) {
-    MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 7");
+    MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 8");
     ExpectPixelIsThePickedColor(RenderedColor(), Parameter("5"), Parameter("4"));
 
     Write("gray.cxf", R"(<CxF:CxF xmlns:CxF="http://colorexchangeformat.com/v2"><CxF:Palette><CxF:ColorSet>)"
                       "<CxF:Color><CxF:ColorSpaceCIELab><CxF:L>50</CxF:L><CxF:A>0</CxF:A><CxF:B>0</CxF:B>"
                       "</CxF:ColorSpaceCIELab></CxF:Color></CxF:ColorSet></CxF:Palette></CxF:CxF>");
     MustRun("book " + Quoted(Scene()) + " " + Quoted(root_ + "/gray.cxf"));
-    MustRun("pick " + Quoted(Scene()) + " 0");
+    MustRun("pick " + Quoted(Scene()) + " 1");
     EXPECT_EQ(RenderedColor(), (std::array<int, 3>{119, 119, 119}));
 }
 
 TEST_F(MapCommand, ShowGivesTheBookAndThePickedColor) {
-    MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 2");
+    MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 3");
     const nlohmann::json shown = Show();
     const RunResult book = RunPigmo("book " + Quoted(kTestBook) + " --json");
     ASSERT_EQ(book.exitCode, 0);
@@ -129,11 +130,16 @@ TEST_F(MapCommand, ShowGivesTheBookAndThePickedColor) {
 
     const RunResult text = Map("show " + Quoted(Scene()));
     ASSERT_EQ(text.exitCode, 0);
-    EXPECT_NE(text.out.find("selected:     2\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("selected:     3\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("name:         " + picked["name"].get<std::string>() + "\n"), std::string::npos);
 
-    // -1 clears the pick: nothing is shown and the map renders black.
-    MustRun("pick " + Quoted(Scene()) + " -1");
+    // By its exact name the same color is picked.
+    MustRun("pick " + Quoted(Scene()) + " 1");
+    MustRun("pick " + Quoted(Scene()) + " " + Quoted(picked["name"].get<std::string>()));
+    EXPECT_EQ(Show()["selected"], 2);
+
+    // none clears the pick: nothing is shown and the map renders black.
+    MustRun("pick " + Quoted(Scene()) + " none");
     EXPECT_EQ(Show()["name"], "");
     EXPECT_EQ(RenderedColor(), (std::array<int, 3>{0, 0, 0}));
 }
@@ -179,7 +185,7 @@ TEST_F(MapCommand, BooksOfEveryFormatRenderThePickedRecord) {
     ASSERT_EQ(RunPigmo("book " + Quoted(gpl) + " --export " + Quoted(ase) + " --model rgb").exitCode, 0);
     // The paper of the CxF3 book is given as CIELAB alone.
     for (const auto& [book, index] : {std::pair{gpl, 1}, {ase, 1}, {cxf, 1}, {cxf, 0}}) {
-        MustRun("new " + Quoted(Scene()) + " --book " + Quoted(book) + " --pick " + std::to_string(index));
+        MustRun("new " + Quoted(Scene()) + " --book " + Quoted(book) + " --pick " + std::to_string(index + 1));
         const RunResult listed = RunPigmo("book --json " + Quoted(book));
         ASSERT_EQ(listed.exitCode, 0) << listed.err;
         const nlohmann::json color = nlohmann::json::parse(listed.out)["colors"][index];
@@ -256,7 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "Pigmo Color Map: an XML document (XML root 'nothing'): not a format Pigmo reads"},
                     FailingCase{"PickBeyondTheBook", "pick SCENE 999",
                                 "pigmo map pick: no color 999 to pick: the book has"},
-                    FailingCase{"PickBelowMinusOne", "pick SCENE -2", "no color -2 to pick"},
+                    FailingCase{"PickZero", "pick SCENE 0", "no color 0 to pick: the book has"},
+                    FailingCase{"PickUnknownName", "pick SCENE 'No Such Color'",
+                                "no color named \"No Such Color\" in the book"},
                     FailingCase{"OutputInAFile", "render SCENE -o ROOT/file/image.png",
                                 "cannot write ROOT/file/image.png: not a directory"}),
     [](const testing::TestParamInfo<FailingCase>& info) { return info.param.name; });
@@ -304,7 +312,7 @@ TEST_F(MapCommand, ViewportImageIsTheClampedColorIn16Bits) {
 }
 
 TEST_F(MapCommand, MentalRayShaderGetsTheLinearColor) {
-    MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 0");
+    MustRun("new " + Quoted(Scene()) + " --book " + Quoted(kTestBook) + " --pick 1");
     const RunResult result = Map("mr " + Quoted(Scene()) + " --json");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const nlohmann::json shader = nlohmann::json::parse(result.out);

@@ -28,7 +28,7 @@ struct Writer {
 };
 
 const Writer kWriters[] = {
-    {"New", "new OUT --book BOOK --pick 1", "{", false},
+    {"New", "new OUT --book BOOK --pick 2", "{", false},
     {"Pick", "pick OUT 2", "{", true},
     {"Book", "book OUT BOOK", "{", true},
     {"Render", "render SCENE -o OUT --size 8", "\x89PNG", false},

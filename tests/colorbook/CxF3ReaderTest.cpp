@@ -178,7 +178,8 @@ const std::vector<ObjectCase>& ObjectCases() {
         {.label = "NeutralUnderD65StaysNeutral",
          .values = ColorValues(Lab(100, 0, 0)),
          .specifications = Specification("CS1", kD65),
-         .lab = {100, 0, 0}},
+         .lab = {100, 0, 0},
+         .warning = "adapted to D50 with Bradford: x (D65)"},
         {.label = "TheD50LabIsChosen",
          .values = ColorValues(Lab(10, 1, 1, "Ten") + Lab(20, 2, 2)),
          .specifications = kStandard + Specification("Ten", kD50, "10_Degree"),
@@ -203,7 +204,8 @@ const std::vector<ObjectCase>& ObjectCases() {
          .values = ColorValues(Lab(100, 0, 0)),
          .specifications = Specification(
              "CS1", "<cc:Illuminant X=\"95.047\" Y=\"100\" Z=\"108.883\">Custom</cc:Illuminant>"),
-         .lab = {100, 0, 0}},
+         .lab = {100, 0, 0},
+         .warning = "adapted to D50 with Bradford: x (Custom)"},
         {.label = "RGBOnItsMaxRange",
          .values =
              ColorValues("<cc:ColorSRGB ColorSpecification=\"CS1\"><cc:MaxRange>1023</cc:MaxRange><cc:R>1023"
@@ -322,6 +324,19 @@ TEST_F(CxF3Book, CIELABUnderD65IsAdaptedWithBradford) {
         book, nullptr));
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(book.colors[0].GetLab()[i], expected[i], 2e-3) << i;
     EXPECT_GT(std::fabs(book.colors[0].GetLab()[1] - given[1]), 1.0);  // the adaptation did something
+}
+
+// An object may leave its name empty; the Id the schema requires names it then.
+TEST_F(CxF3Book, AnObjectWithoutANameIsKnownByItsId) {
+    Pigmo::ColorBook book;
+    ASSERT_TRUE(Pigmo::ReadColorBook(
+        Write("b.cxf", CxF3("<cc:Object ObjectType=\"Target\" Name=\"\" Id=\"patch-7\">" +
+                                ColorValues(Lab(50, 0, 0)) + "</cc:Object>",
+                            Specification("CS1")))
+            .c_str(),
+        book, nullptr));
+    ASSERT_EQ(book.colors.size(), 1u);
+    EXPECT_STREQ(book.colors[0].GetName(), "patch-7");
 }
 
 // The same objects, whatever prefix the file uses or none, in document order with their types.

@@ -60,7 +60,7 @@ protected:
         for (const char* program : {"xvfb-run", "xdotool", "python3"})
             if (!Installed(program))
                 GTEST_SKIP() << program << " is not installed, so the editor cannot be driven";
-        const RunResult made = RunPigmo("map new '" + Scene() + "' --book '" + kTestBook + "' --pick 0");
+        const RunResult made = RunPigmo("map new '" + Scene() + "' --book '" + kTestBook + "' --pick 1");
         ASSERT_EQ(made.exitCode, 0) << made.err;
     }
     std::string Scene() const { return root_ + "/scene.json"; }
