@@ -20,7 +20,9 @@ namespace VectorKernels {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// --- The nodes' steps on vectors of colors ---
+// --- The nodes' steps on vectors of colors, their sums and products in the one-color order and
+// rounding (the build keeps them from being fused): the sRGB matrices cancel large terms near black,
+// where a fused rounding would be magnified thousands of times. ---
 
 struct Triple {
     V v[3];
@@ -30,8 +32,8 @@ HWY_INLINE Triple Matrix(const double* m, const Triple& t) {
     const D d;
     Triple out;
     for (int row = 0; row < 3; ++row) {
-        out.v[row] = hn::MulAdd(hn::Set(d, m[3 * row + 2]), t.v[2],
-                                hn::MulAdd(hn::Set(d, m[3 * row + 1]), t.v[1], hn::Mul(hn::Set(d, m[3 * row]), t.v[0])));
+        out.v[row] = hn::Add(hn::Add(hn::Mul(hn::Set(d, m[3 * row]), t.v[0]), hn::Mul(hn::Set(d, m[3 * row + 1]), t.v[1])),
+                             hn::Mul(hn::Set(d, m[3 * row + 2]), t.v[2]));
     }
     return out;
 }
@@ -49,7 +51,7 @@ constexpr double kXYZThreshold = 0.008856;
 HWY_INLINE V DecodeLevel(V level) {
     const D d;
     const M curved = hn::Gt(level, hn::Set(d, 0.04045 * 255.0));
-    const V base = hn::MulAdd(level, hn::Set(d, 1.0 / (255.0 * 1.055)), hn::Set(d, 0.055 / 1.055));
+    const V base = hn::Add(hn::Mul(level, hn::Set(d, 1.0 / (255.0 * 1.055))), hn::Set(d, 0.055 / 1.055));
     const V power = Power<12, 5>(hn::IfThenElse(curved, base, hn::Set(d, 1.0)));
     return hn::IfThenElse(curved, power, hn::Mul(level, hn::Set(d, 1.0 / (255.0 * 12.92))));
 }
@@ -60,7 +62,7 @@ HWY_INLINE V EncodeLevel(V v) {
     const V one = hn::Set(d, 1.0);
     const V threshold = hn::Set(d, 0.0031308);
     const V base = hn::IfThenElse(hn::And(hn::Gt(v, threshold), hn::Le(v, one)), v, one);
-    const V curve = hn::MulSub(hn::Set(d, 1.055), Power<5, 12>(base), hn::Set(d, 0.055));
+    const V curve = hn::Sub(hn::Mul(hn::Set(d, 1.055), Power<5, 12>(base)), hn::Set(d, 0.055));
     V encoded = hn::IfThenElse(hn::Le(v, threshold), hn::Mul(hn::Set(d, 12.92), v), curve);
     encoded = hn::IfThenElse(hn::Gt(v, one), one, encoded);
     encoded = hn::IfThenElseZero(hn::Not(hn::Lt(v, hn::Zero(d))), encoded);
@@ -73,7 +75,7 @@ HWY_INLINE V ForwardF(V t) {
     const D d;
     const M curved = hn::Gt(t, hn::Set(d, kXYZThreshold));
     const V root = CubeRoot(hn::IfThenElse(curved, t, hn::Set(d, 1.0)));
-    return hn::IfThenElse(curved, root, hn::MulAdd(hn::Set(d, kLabSlope), t, hn::Set(d, kSixteenOver116)));
+    return hn::IfThenElse(curved, root, hn::Add(hn::Mul(hn::Set(d, kLabSlope), t), hn::Set(d, kSixteenOver116)));
 }
 
 // cColorSpaceLab::InverseF.
@@ -89,8 +91,8 @@ HWY_INLINE Triple ToXYZ(const Chain& chain, const Triple& in) {
     const D d;
     if constexpr (From == End::Lab) {
         const V fy = hn::Mul(hn::Add(in.v[0], hn::Set(d, 16.0)), hn::Set(d, 1.0 / 116.0));
-        const V f[3] = {hn::MulAdd(in.v[1], hn::Set(d, 1.0 / 500.0), fy), fy,
-                        hn::NegMulAdd(in.v[2], hn::Set(d, 1.0 / 200.0), fy)};
+        const V f[3] = {hn::Add(hn::Mul(in.v[1], hn::Set(d, 1.0 / 500.0)), fy), fy,
+                        hn::Sub(fy, hn::Mul(in.v[2], hn::Set(d, 1.0 / 200.0)))};
         Triple xyz;
         for (int i = 0; i < 3; ++i) xyz.v[i] = hn::Mul(hn::Set(d, chain.sourceWhite[i]), InverseF(f[i]));
         return xyz;
@@ -110,7 +112,7 @@ HWY_INLINE Triple FromXYZ(const Chain& chain, const Triple& xyz) {
     if constexpr (To == End::Lab) {
         V f[3];
         for (int i = 0; i < 3; ++i) f[i] = ForwardF(hn::Mul(xyz.v[i], hn::Set(d, chain.destinationInverseWhite[i])));
-        return Triple{{hn::MulSub(hn::Set(d, 116.0), f[1], hn::Set(d, 16.0)),
+        return Triple{{hn::Sub(hn::Mul(hn::Set(d, 116.0), f[1]), hn::Set(d, 16.0)),
                        hn::Mul(hn::Set(d, 500.0), hn::Sub(f[0], f[1])),
                        hn::Mul(hn::Set(d, 200.0), hn::Sub(f[1], f[2]))}};
     } else if constexpr (To == End::SRGB) {
@@ -180,7 +182,7 @@ size_t LabToLch(const double* in, double* out, size_t count) {
         V l, a, b;
         hn::LoadInterleaved3(d, in + 3 * done, l, a, b);
         const V h = Atan2(b, a);
-        const V chroma = hn::Sqrt(hn::MulAdd(a, a, hn::Mul(b, b)));
+        const V chroma = hn::Sqrt(hn::Add(hn::Mul(a, a), hn::Mul(b, b)));
         const V turn = hn::IfThenElse(hn::Lt(h, hn::Zero(d)), hn::Add(h, hn::Set(d, 2.0 * std::numbers::pi)), h);
         hn::StoreInterleaved3(l, chroma, hn::Mul(turn, hn::Set(d, 180.0 / std::numbers::pi)), d, out + 3 * done);
     }
@@ -201,7 +203,7 @@ size_t LchToLab(const double* in, double* out, size_t count) {
         SinCos(hn::Mul(hn::IfThenElseZero(hn::Not(special), h), hn::Set(d, std::numbers::pi / 180.0)), sine,
                cosine);
         const V t = hn::Div(sine, cosine);
-        const V aa = hn::Div(c, hn::Sqrt(hn::MulAdd(t, t, hn::Set(d, 1.0))));
+        const V aa = hn::Div(c, hn::Sqrt(hn::Add(hn::Mul(t, t), hn::Set(d, 1.0))));
         V a = hn::CopySign(hn::Abs(aa), cosine);
         V b = hn::CopySign(hn::Abs(hn::Mul(t, aa)), sine);
         if (HWY_UNLIKELY(!hn::AllFalse(d, special))) {

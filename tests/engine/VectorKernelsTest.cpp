@@ -130,7 +130,7 @@ std::vector<double> Colors(ColorSpaceCode code) {
     const double high = code == XYZ ? 1.2 : code == Lch ? 400.0 : 300.0;
     const double low = code == Lab || code == Lch ? -130.0 : -0.2 * high;
     std::vector<double> in;
-    constexpr int kColors = 2001;
+    constexpr int kColors = 30001;
     for (int i = 0; i < kColors; ++i) {
         for (int k = 0; k < 3; ++k) in.push_back(low + (high - low) * std::fmod((i + 1) * (0.618034 + 0.1 * k), 1.0));
     }
@@ -139,7 +139,9 @@ std::vector<double> Colors(ColorSpaceCode code) {
                                        50,    60,     90,   50,   60,   270,  50,   60,  -135,
                                        50,    60,     720,  10.31475, 10.3148, 0.0031308, 255, 255, 255,
                                        nan,   1,      1,    1,    inf,  1,    -inf, 1,   1,
-                                       1e300, 1e300,  1e300, 0.008856, 0.008857, 2.5};
+                                       1e300, 1e300,  1e300, 0.008856, 0.008857, 2.5,
+                                       // Near black in sRGB, where its matrix cancels large terms.
+                                       105.07054649032918, -98.742947400635188, 67.259637385171686};
     in.insert(in.end(), edges.begin(), edges.end());
     return in;
 }
