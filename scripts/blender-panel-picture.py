@@ -1,7 +1,7 @@
 """Shows the add-on's panel in a real Blender window and photographs the screen: run by
 readme-pictures.sh under Xvfb, in a fresh user folder.
 
-Arguments after "--": the add-on's zip, the shipped book's file name, the color's index (from 0), the
+Arguments after "--": the add-on's zip, the shipped book's file name, the color's number (from 1), the
 screenshot to write, and a file to write the panel region's width, height and left and bottom edges
 to, in pixels from the screen's bottom left corner as Blender counts.
 """
@@ -14,7 +14,7 @@ import traceback
 import addon_utils
 import bpy
 
-ZIP, BOOK_FILE, INDEX, SCREENSHOT, GEOMETRY = sys.argv[sys.argv.index("--") + 1 :][:5]
+ZIP, BOOK_FILE, NUMBER, SCREENSHOT, GEOMETRY = sys.argv[sys.argv.index("--") + 1 :][:5]
 
 
 def prepare():
@@ -29,7 +29,7 @@ def prepare():
     book = bpy.path.relpath(next(p.path for p in books.palettes() if os.path.basename(p.path) == BOOK_FILE))
     scene.pigmo_book = book
     bpy.context.view_layer.objects.active = bpy.data.objects["Cube"]
-    assert bpy.ops.pigmo.pick_color(filepath=book, index=int(INDEX)) == {"FINISHED"}
+    assert bpy.ops.pigmo.pick_color(filepath=book, number=int(NUMBER)) == {"FINISHED"}
     # Panels below the add-on's would be cut by the crop; without them the region ends where it ends.
     for name in ("MATERIAL_PT_lineart", "MATERIAL_PT_viewport", "MATERIAL_PT_custom_props"):
         bpy.utils.unregister_class(getattr(bpy.types, name))

@@ -25,7 +25,7 @@ blender --background --factory-startup --python-expr \
   "import bpy, sys; bpy.ops.wm.save_as_mainfile(filepath=sys.argv[-1])" -- "$books/scene.blend" >/dev/null
 LIBGL_ALWAYS_SOFTWARE=1 timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
   blender "$books/scene.blend" --window-geometry 0 0 400 900 --python scripts/blender-panel-picture.py -- \
-  "$build/share/pigmo/blender/pigmo_colormap.zip" "Test Color Samples.cxf" 7 "$scratch/screen.png" "$scratch/region" \
+  "$build/share/pigmo/blender/pigmo_colormap.zip" "Test Color Samples.cxf" 8 "$scratch/screen.png" "$scratch/region" \
   >"$scratch/blender.log" 2>&1 || { cat "$scratch/blender.log" >&2; exit 1; }
 read -r width height left bottom <"$scratch/region"
 top=$(($(identify -format %h "$scratch/screen.png") - bottom - height))

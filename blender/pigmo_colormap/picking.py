@@ -96,17 +96,17 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
     bl_options = {"REGISTER", "UNDO"}
 
     filepath: books.book_property()
-    # soft_min only: a negative index must reach execute to be refused, not be clamped to 0.
-    index: bpy.props.IntProperty(name="Color", soft_min=0, description="Color of the book, from 0")
+    # As pigmo book lists it. soft_min only: a number below 1 must reach execute to be refused, not be clamped.
+    number: bpy.props.IntProperty(name="Color", soft_min=1, description="Color of the book, numbered from 1")
 
     @classmethod
     def description(cls, context: bpy.types.Context, properties) -> str:
-        """The color's full name and values, numbered from 1 as people count."""
-        number = properties.index + 1
+        """The color's full name and values."""
+        number = properties.number
         book, _ = books.open_book(properties.filepath) if library.pigmo() else (None, "")
-        if book is None or not 0 <= properties.index < len(book.colors):
+        if book is None or not 1 <= number <= len(book.colors):
             return f"Pick color {number} of the book into the active material"
-        color = book.colors[properties.index]
+        color = book.colors[number - 1]
         lab = ", ".join(f"{v:.1f}" for v in color.lab)
         tags = f"\nTags: {', '.join(color.tags)}" if color.tags else ""
         return (f"{color.name}\nNo. {number} of {len(book.colors)} in {book.name}\n"
@@ -114,8 +114,7 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
                 "Click to pick it into the active material")
 
     def draw(self, context: bpy.types.Context) -> None:
-        # The last operation's panel: the color as people count, not the index scripts pass.
-        self.layout.label(text=f"No. {self.index + 1} of {os.path.basename(self.filepath)}")
+        self.layout.label(text=f"No. {self.number} of {os.path.basename(self.filepath)}")
 
     def execute(self, context: bpy.types.Context) -> set[str]:
         pigmo = library.required(self)
@@ -129,20 +128,20 @@ class PIGMO_OT_pick_color(bpy.types.Operator):
             self.report({"ERROR"}, "Pigmo: grease pencil materials have no shader nodes; select a mesh or curve")
             return {"CANCELLED"}
         path = bpy.path.abspath(self.filepath)
-        if self.index < 0:
-            self.report({"ERROR"}, f"{path}: there is no color {self.index}; colors are numbered from 0")
+        if self.number < 1:
+            self.report({"ERROR"}, f"{path}: there is no color {self.number}; colors are numbered from 1")
             return {"CANCELLED"}
         # The book is read before anything changes, so a failure leaves the material as it was.
         try:
             book = pigmo.ColorBook(path)
-            color = book[self.index]
+            color = book[self.number - 1]
         except pigmo.ColorBookError as error:
             self.report({"ERROR"}, str(error))
             return {"CANCELLED"}
         except IndexError:
-            self.report({"ERROR"}, f"{path}: there is no color {self.index}; the book holds {len(book)}")
+            self.report({"ERROR"}, f"{path}: there is no color {self.number}; the book holds {len(book)}")
             return {"CANCELLED"}
-        unconnected = apply_pick(_material_of(obj), self.filepath, self.index, color)
+        unconnected = apply_pick(_material_of(obj), self.filepath, self.number - 1, color)
         if unconnected:
             self.report(
                 {"WARNING"},

@@ -23,7 +23,7 @@ class PIGMO_UL_swatches(bpy.types.UIList):
         button = layout.operator(picking.PIGMO_OT_pick_color.bl_idname, text="",
                                  icon_value=icons.swatch(book.colors[index].srgb), emboss=False)
         button.filepath = book.path
-        button.index = index
+        button.number = index + 1
 
     def draw_filter(self, context, layout):
         # The search field above the grid is the one filter; sorting would scramble the book's order.

@@ -20,7 +20,7 @@ class OperatorSelf:
     """Stands in for the operator's self: its properties, and the reports it makes."""
 
     def __init__(self, index):
-        self.filepath, self.index, self.reports = BOOK, index, []
+        self.filepath, self.number, self.reports = BOOK, index + 1, []
 
     def report(self, kinds, text):
         self.reports.append((set(kinds), text))
@@ -40,15 +40,15 @@ def fresh_object():
     return obj, obj.active_material.node_tree
 
 
-# A negative index reaches the operator and is refused, not clamped to color 0 and reported as picked.
+# A number below 1 reaches the operator and is refused, not clamped to color 1 and reported as picked.
 obj, tree = fresh_object()
 before = dict(obj.active_material["pigmo"].to_dict())
 try:
-    bpy.ops.pigmo.pick_color(filepath=BOOK, index=-1)
+    bpy.ops.pigmo.pick_color(filepath=BOOK, number=0)
 except RuntimeError as error:
-    assert "there is no color -1" in str(error), error
+    assert "there is no color 0; colors are numbered from 1" in str(error), error
 else:
-    raise AssertionError("a negative index was picked")
+    raise AssertionError("color 0 was picked")
 assert obj.active_material["pigmo"].to_dict() == before
 
 # With Base Color already linked, the node is added but not connected, and the report says so.

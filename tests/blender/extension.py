@@ -130,7 +130,7 @@ try:
     library = importlib.import_module(package + ".library")
     assert library.pigmo() is not None, library.problem()
     bpy.context.view_layer.objects.active = bpy.data.objects["Cube"]
-    assert bpy.ops.pigmo.pick_color(filepath=str(addon_under_test.SAMPLES_BOOK), index=3) == {"FINISHED"}
+    assert bpy.ops.pigmo.pick_color(filepath=str(addon_under_test.SAMPLES_BOOK), number=4) == {"FINISHED"}
     assert bpy.data.objects["Cube"].active_material["pigmo"]["name"] == "TCS04"
     module.unregister()
     bpy.context.preferences.addons.remove(entry)

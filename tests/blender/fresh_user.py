@@ -30,7 +30,7 @@ book, error = books.open_book(scene.pigmo_book)
 [index] = [i for i, color in enumerate(book.colors) if color.name == "Medium Gray"]
 assert books.matches(book.colors[index], "medium g")
 bpy.context.view_layer.objects.active = bpy.data.objects["Cube"]
-assert bpy.ops.pigmo.pick_color(filepath=scene.pigmo_book, index=index) == {"FINISHED"}
+assert bpy.ops.pigmo.pick_color(filepath=scene.pigmo_book, number=index + 1) == {"FINISHED"}
 material = bpy.data.objects["Cube"].active_material
 assert material["pigmo"]["name"] == "Medium Gray"
 node = material.node_tree.nodes["Pigmo Color"]

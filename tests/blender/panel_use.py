@@ -39,12 +39,12 @@ for index in (0, 7, 14):
     [(_, idname, options, button)] = cell.operators("pigmo.pick_color")
     assert options["text"] == "" and options["icon_value"] == len(asked), options
     assert asked[-1] == book[index].srgb
-    assert (button.filepath, button.index) == (SAMPLES, index)
+    assert (button.filepath, button.number) == (SAMPLES, index + 1)
     tip = picking.PIGMO_OT_pick_color.description(bpy.context, button)
     color = book[index]
     for words in (color.name, f"No. {index + 1} of 15", color.html, color.tags[-1]):
         assert words in tip, (words, tip)
-    assert bpy.ops.pigmo.pick_color(filepath=button.filepath, index=button.index) == {"FINISHED"}
+    assert bpy.ops.pigmo.pick_color(filepath=button.filepath, number=button.number) == {"FINISHED"}
     stored = bpy.data.objects["Cube"].active_material["pigmo"]
     assert (stored["name"], stored["index"]) == (color.name, index)
     # The grid marks the pick.

@@ -38,7 +38,7 @@ def pick_and_save(work):
 
     cube = bpy.data.objects["Cube"]
     bpy.context.view_layer.objects.active = cube
-    assert bpy.ops.pigmo.pick_color(filepath=str(book), index=index) == {"FINISHED"}
+    assert bpy.ops.pigmo.pick_color(filepath=str(book), number=index + 1) == {"FINISHED"}
     material = cube.active_material
     node = material.node_tree.nodes["Pigmo Color"]
     assert node.bl_idname == "ShaderNodeRGB"
@@ -48,13 +48,13 @@ def pick_and_save(work):
 
     # Failing books and a color past the end change nothing and report the reader's message.
     before = snapshot(material)
-    for path, index_, words in (
-        (work / "missing.cxf", 0, "doesn't exist"),
-        (work, 0, "is a directory"),
-        (book, 267, "there is no color 267"),
+    for path, number, words in (
+        (work / "missing.cxf", 1, "doesn't exist"),
+        (work, 1, "is a directory"),
+        (book, 268, "there is no color 268; the book holds 267"),
     ):
         try:
-            bpy.ops.pigmo.pick_color(filepath=str(path), index=index_)
+            bpy.ops.pigmo.pick_color(filepath=str(path), number=number)
         except RuntimeError as error:
             assert words in str(error), error
         else:
@@ -64,7 +64,7 @@ def pick_and_save(work):
     # An object without a material gets one.
     bpy.ops.mesh.primitive_plane_add()
     plane = bpy.context.active_object
-    assert bpy.ops.pigmo.pick_color(filepath=str(book), index=0) == {"FINISHED"}
+    assert bpy.ops.pigmo.pick_color(filepath=str(book), number=1) == {"FINISHED"}
     assert plane.active_material["pigmo"]["name"] == pigmo.ColorBook(book)[0].name
     assert plane.active_material.node_tree.nodes["Principled BSDF"].inputs["Base Color"].is_linked
 

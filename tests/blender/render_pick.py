@@ -51,7 +51,7 @@ GRAY_BOOK = """<?xml version="1.0" encoding="UTF-8"?>
 
 def render(work: Path, book: Path, index: int) -> list[list[int]]:
     """The rendered pixels, 0..255, of the book's color picked into the plane's material."""
-    assert bpy.ops.pigmo.pick_color(filepath=str(book), index=index) == {"FINISHED"}
+    assert bpy.ops.pigmo.pick_color(filepath=str(book), number=index + 1) == {"FINISHED"}
     tree = plane.active_material.node_tree
     emission = tree.nodes.get("Emission") or tree.nodes.new("ShaderNodeEmission")
     emission.inputs["Strength"].default_value = 1.0
