@@ -7,6 +7,7 @@ import numpy
 import pytest
 
 import pigmo
+from pigmo import _values
 
 # Reference values: adapted between D50 and D65 with Bradford by default, as the C functions without.
 CONVERSIONS = [
@@ -91,6 +92,28 @@ def test_arrays_lists_and_single_colors_agree(convert):
     expected = numpy.array(convert(as_float32.astype(numpy.float64).tolist()))
     assert convert(as_float32) == pytest.approx(expected, rel=1e-12, abs=1e-12)
 
+
+
+# Views the transform must read as their rows say: offset, strided, reversed, column-major.
+LAYOUTS = {
+    "offset": lambda big: big[5:45],
+    "every other row": lambda big: big[::2],
+    "reversed channels": lambda big: big[:, ::-1],
+    "column-major": numpy.asfortranarray,
+}
+
+
+@pytest.mark.parametrize("layout", LAYOUTS.values(), ids=LAYOUTS.keys())
+def test_array_views_convert_as_their_rows(layout):
+    big = numpy.random.default_rng(11).uniform(0, 100, (90, 3))
+    view = layout(big)
+    expected = numpy.array(pigmo.lab_to_srgb(view.tolist()))
+    assert pigmo.lab_to_srgb(view) == pytest.approx(expected, rel=1e-12, abs=1e-12)
+
+
+def test_contiguous_doubles_reach_the_library_uncopied():
+    colors = numpy.zeros((8, 3))
+    assert _values.rows(colors, 3, "test") is colors
 
 # Sharma, Wu & Dalal (2005), Table 1: pairs 1, 7, 17, 25 and 34.
 SHARMA = [
