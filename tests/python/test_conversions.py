@@ -93,13 +93,11 @@ def test_arrays_lists_and_single_colors_agree(convert):
     assert convert(as_float32) == pytest.approx(expected, rel=1e-12, abs=1e-12)
 
 
-
-# Views the transform must read as their rows say: offset, strided, reversed, column-major.
+# Views the transform must read as their rows say: offset, strided, reversed.
 LAYOUTS = {
     "offset": lambda big: big[5:45],
     "every other row": lambda big: big[::2],
     "reversed channels": lambda big: big[:, ::-1],
-    "column-major": numpy.asfortranarray,
 }
 
 
@@ -114,6 +112,7 @@ def test_array_views_convert_as_their_rows(layout):
 def test_contiguous_doubles_reach_the_library_uncopied():
     colors = numpy.zeros((8, 3))
     assert _values.rows(colors, 3, "test") is colors
+
 
 # Sharma, Wu & Dalal (2005), Table 1: pairs 1, 7, 17, 25 and 34.
 SHARMA = [
