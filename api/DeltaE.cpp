@@ -1,5 +1,6 @@
 #include "CentroidLookup.h"
 #include "ColorDifference.h"
+#include "VectorDifference.h"
 #include "pigmo/bp.h"
 
 namespace {
@@ -7,11 +8,12 @@ namespace {
 // No difference can be negative, so -1 tells a caller it passed no color.
 constexpr double kNoColor = -1.0;
 
-// Runs one difference over count pairs of rows.
+// Runs one difference over count pairs of rows, after the first done.
 template <typename Difference>
-int PerPair(const double* lab1, const double* lab2, double* out, size_t count, const Difference& difference) {
+int PerPair(const double* lab1, const double* lab2, double* out, size_t count, const Difference& difference,
+            size_t done = 0) {
     if (lab1 == nullptr || lab2 == nullptr || out == nullptr) return 0;
-    for (size_t i = 0; i < count; ++i) out[i] = difference.CalculateDeltaE(lab1 + 3 * i, lab2 + 3 * i);
+    for (size_t i = done; i < count; ++i) out[i] = difference.CalculateDeltaE(lab1 + 3 * i, lab2 + 3 * i);
     return 1;
 }
 
@@ -60,7 +62,9 @@ int BPCalculateDeltaE94Array(const double* lab1, const double* lab2, double* out
 
 int BPCalculateDeltaE2000Array(const double* lab1, const double* lab2, double* out, size_t count, double kL,
                                double kC, double kH) {
-    return PerPair(lab1, lab2, out, count, cCIEDE2000(kL, kC, kH));
+    if (lab1 == nullptr || lab2 == nullptr || out == nullptr) return 0;
+    const size_t done = VectorKernels::DeltaE2000(lab1, lab2, out, count, kL, kC, kH);
+    return PerPair(lab1, lab2, out, count, cCIEDE2000(kL, kC, kH), done);
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include "ColorSpaceSRGB.h"
 #include "ColorSpaceTable.h"
 #include "IsccNbsCatalogue.h"
+#include "VectorKernels.h"
 #include "pigmo/bp.h"
 
 namespace {
@@ -26,6 +27,8 @@ struct Group {
 class ByteSRGBToLab {
 public:
     ByteSRGBToLab() : lab_(cColorSpaceTable::DefaultDescription(ColorSpaceCode::Lab)) {
+        std::copy_n(lab_.InverseWhite(), 3, toLab_.destinationInverseWhite);
+        toLab_.to = VectorKernels::End::Lab;
         for (int channel = 0; channel < 3; ++channel) {
             for (int v = 0; v < 256; ++v) {
                 double linear[3] = {};
@@ -42,11 +45,16 @@ public:
         for (int i = 0; i < 3; ++i) xyz[i] = r[i] + g[i] + b[i];
     }
 
-    const cColorSpaceLab& Lab() const { return lab_; }
+    // Lab of many colors, whole vectors of them at once, the rest as the Lab node converts them.
+    void FromXYZ(const double (*xyz)[3], double (*lab)[3], size_t count) const {
+        const size_t done = VectorKernels::ThroughXYZ(toLab_, xyz[0], lab[0], count);
+        lab_.FromXYZ(xyz + done, lab + done, count - done);
+    }
 
 private:
     double shares_[3][256][3];
     cColorSpaceLab lab_;
+    VectorKernels::Chain toLab_;
 };
 
 // Counts of recently sampled colors in a direct-mapped table small enough for the caches. A color
@@ -104,7 +112,7 @@ private:
         static const ByteSRGBToLab toLab;
         const cCentroidLookup& lookup = cCentroidLookup::Instance();
         for (size_t i = 0; i < retiredCount_; ++i) toLab.ToXYZ(retired_[i].rgb, xyzs_[i]);
-        toLab.Lab().FromXYZ(xyzs_, labs_, retiredCount_);
+        toLab.FromXYZ(xyzs_, labs_, retiredCount_);
         lookup.Nearest(labs_, retiredCount_, centroids_);
         for (size_t i = 0; i < retiredCount_; ++i) {
             if (centroids_[i] < 1) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "ColorSpaceCIECAM02.h"
@@ -155,6 +156,7 @@ void cColorTranslator::Invalidate() {
     nodes_.clear();
     operations_.clear();
     kernel_ = nullptr;
+    vectorChain_.reset();
     adaptation_.reset();
     adaptationStep_ = -1;
     intermediate_[0].clear();
@@ -197,6 +199,7 @@ int32_t cColorTranslator::Build() {
         adaptation_.emplace(adaptationMethod_, source_->whitePoint, destination_->whitePoint);
     }
     kernel_ = ChooseKernel();
+    if (kernel_) vectorChain_ = VectorChain();
     return 0;
 }
 
@@ -224,12 +227,19 @@ void cColorTranslator::ThroughXYZ(cColorTranslator& translator, const double* in
     }
     const size_t inWidth = translator.inputBuffer_.size();
     const size_t outWidth = translator.outputWidth_;
+    // Whole vectors of colors first, where the ends have vector kernels; the block loop does the rest.
+    size_t start = 0;
+    if (translator.vectorChain_) {
+        VectorKernels::Chain chain = *translator.vectorChain_;
+        chain.clampNegativeXYZ = translator.clampLabSource_ && translator.source_->Is(Lab);
+        start = VectorKernels::ThroughXYZ(chain, in, out, count);
+    }
     // A block at a time, each step over the whole block: one color's step no longer waits for the
     // step before it, so the processor overlaps the steps of neighbouring colors. Nodes with a
     // step for many colors of three channels run it over the block at once.
     constexpr size_t kBlock = 16;
     double xyz[kBlock][3];
-    for (size_t done = 0; done < count; done += kBlock) {
+    for (size_t done = start; done < count; done += kBlock) {
         const size_t block = std::min(kBlock, count - done);
         const double* blockIn = in + done * inWidth;
         double* blockOut = out + done * outWidth;
@@ -253,7 +263,12 @@ void cColorTranslator::ThroughXYZ(cColorTranslator& translator, const double* in
 template <class Node>
 void cColorTranslator::Direct(cColorTranslator& translator, const double* in, double* out, size_t count) {
     Node& node = static_cast<Node&>(*translator.nodes_[0]);
-    for (size_t i = 0; i < count; ++i, in += 3, out += 3) node.Node::Convert(in, out);
+    size_t i = 0;
+    if (count > 1) {
+        if constexpr (std::is_same_v<Node, cColorSpaceLabtoLch>) i = VectorKernels::LabToLch(in, out, count);
+        if constexpr (std::is_same_v<Node, cColorSpaceLchtoLab>) i = VectorKernels::LchToLab(in, out, count);
+    }
+    for (in += 3 * i, out += 3 * i; i < count; ++i, in += 3, out += 3) node.Node::Convert(in, out);
 }
 
 template <class From, class... To>
@@ -287,6 +302,35 @@ cColorTranslator::Kernel cColorTranslator::ChooseKernel() const {
                      NodeTypes<cColorSpaceLab, cColorSpaceLch, cColorSpaceXYZ, cColorSpaceSRGB,
                                cColorSpaceLinearSRGB, cColorSpaceSpectral>{},
                      Ends{});
+}
+
+namespace {
+// The vector kernels' name for a chain end's node; empty for nodes without one.
+std::optional<VectorKernels::End> VectorEnd(const cColorSpace& node) {
+    if (typeid(node) == typeid(cColorSpaceLab)) return VectorKernels::End::Lab;
+    if (typeid(node) == typeid(cColorSpaceXYZ)) return VectorKernels::End::XYZ;
+    if (typeid(node) == typeid(cColorSpaceSRGB)) return VectorKernels::End::SRGB;
+    if (typeid(node) == typeid(cColorSpaceLinearSRGB)) return VectorKernels::End::LinearSRGB;
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<VectorKernels::Chain> cColorTranslator::VectorChain() const {
+    if (nodes_.size() != 2 || operations_[0] != kToXYZ) return std::nullopt;
+    const std::optional<VectorKernels::End> from = VectorEnd(*nodes_[0]), to = VectorEnd(*nodes_[1]);
+    if (!from || !to) return std::nullopt;
+    VectorKernels::Chain chain;
+    chain.from = *from;
+    chain.to = *to;
+    if (const auto* lab = dynamic_cast<const cColorSpaceLab*>(nodes_[0].get()))
+        std::copy_n(lab->White(), 3, chain.sourceWhite);
+    if (const auto* lab = dynamic_cast<const cColorSpaceLab*>(nodes_[1].get()))
+        std::copy_n(lab->InverseWhite(), 3, chain.destinationInverseWhite);
+    if (adaptation_) {
+        chain.adapt = true;
+        std::copy_n(adaptation_->Matrix(), 9, chain.adaptation);
+    }
+    return chain;
 }
 
 void cColorTranslator::SelectNodes() {

@@ -12,6 +12,7 @@
 #include "ColorSpaceStruct.h"
 #include "DataCollection.h"
 #include "Export.h"
+#include "VectorKernels.h"
 
 // Build() result when validation refuses the pair.
 inline constexpr int32_t kTranslatorRefused = 83;
@@ -80,6 +81,8 @@ private:
     static Kernel KernelFor(const cColorSpace& first, const cColorSpace& last, NodeTypes<From...>,
                             NodeTypes<To...> ends);
     Kernel ChooseKernel() const;
+    // The chain for the vector kernels; empty when its ends have none.
+    std::optional<VectorKernels::Chain> VectorChain() const;
     void RunSteps(const double* in, double* out);
     void MapOutput(double* out) const;
     void Adapt(double* xyz) const;
@@ -99,6 +102,7 @@ private:
     std::vector<std::unique_ptr<cColorSpace>> nodes_;
     std::vector<int32_t> operations_;
     Kernel kernel_ = nullptr;
+    std::optional<VectorKernels::Chain> vectorChain_;
     AdaptationMethod adaptationMethod_ = AdaptationMethod::None;
     int32_t adaptationStep_ = 0;  // node after which the adaptation applies; -1 for none
     std::optional<ChromaticAdaptation> adaptation_;

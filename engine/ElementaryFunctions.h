@@ -7,12 +7,20 @@
 #include <cstdint>
 #include <numbers>
 
-// The powers, arc tangent, sine and cosine of the per-color conversions and metrics,
-// within one or two units in the last place of the standard library's and several times faster:
+// The powers, arc tangent, sine and cosine of the per-color conversions and metrics, within a few
+// units in the last place of the standard library's (sine, cosine and x^(5/12) 2, the cube root and
+// atan2 4, x^(12/5) 8, on the scale of the result's binade) and several times faster:
 // the hot paths spend most of their time in these functions otherwise. Arguments outside the
-// ranges they are made for go to the standard library.
+// ranges they are made for go to the standard library. Built with PIGMO_FAST_ELEMENTARY off, every
+// one of them is the plain standard-library call, so a result can be checked against that path.
+
+#ifndef PIGMO_FAST_ELEMENTARY
+#define PIGMO_FAST_ELEMENTARY 1
+#endif
 
 namespace Elementary {
+
+inline constexpr bool kFast = PIGMO_FAST_ELEMENTARY;
 
 // x^N by squaring.
 template <int N>
@@ -72,13 +80,14 @@ template <int P, int Q>
 class RationalPower {
 public:
     static double Of(double x) {
-        if (!(x >= 0x1p-16 && x < 2.0)) return std::pow(x, static_cast<double>(P) / Q);
+        if (!kFast || !(x >= 0x1p-16 && x < 2.0)) return std::pow(x, static_cast<double>(P) / Q);
         double y = TableGuess(kTables, x);
         const double xp = IntegerPower<P>(x);
         const double yq = IntegerPower<Q>(y);
         y += y * (2.0 * (xp - yq) / ((Q + 1) * yq + (Q - 1) * xp));
         return y;
     }
+    static const GuessTables& Tables() { return kTables; }
 
 private:
     // (1 + k / 512)^(P/Q), and 2^(eP/Q) as 2^whole times the Q-th root of 2 raised to the remainder.
@@ -115,7 +124,7 @@ inline constexpr GuessTables kInverseCubeRootTables = MakeInverseCubeRootTables(
 // per unit of time: z ~ x^(-1/3) from the tables, then x^(1/3) = x z^2 (1 - e)^(-2/3) with
 // e = 1 - x z^3, by the binomial series to e^2 (e is below 1e-6).
 inline double CubeRoot(double x) {
-    if (!(x >= 0x1p-16 && x < 2.0)) return std::cbrt(x);
+    if (!kFast || !(x >= 0x1p-16 && x < 2.0)) return std::cbrt(x);
     const double z = TableGuess(kInverseCubeRootTables, x);
     const double xz2 = x * (z * z);
     const double e = 1.0 - xz2 * z;
@@ -159,6 +168,7 @@ struct TaylorTerms {
 
 // sin x for |x| <= pi/2 by the Taylor series to x^21, which is exact to double precision there.
 inline double SinNearZero(double x) {
+    if constexpr (!kFast) return std::sin(x);
     static constexpr TaylorTerms<10, 3> kTerms;
     const double x2 = x * x;
     return x + x * x2 * Polynomial<10>(kTerms.c, x2);
@@ -167,7 +177,7 @@ inline double SinNearZero(double x) {
 // Sine and cosine together: a reduction to within pi/4 of a multiple of pi/2 and the Taylor series
 // to the 18th power.
 inline void SinCos(double x, double& sine, double& cosine) {
-    if (!(std::fabs(x) < 1024.0)) {
+    if (!kFast || !(std::fabs(x) < 1024.0)) {
         sine = std::sin(x);
         cosine = std::cos(x);
         return;
@@ -230,6 +240,8 @@ private:
     double fine_[33][kTerms];
 };
 
+inline constexpr AtanExpansions kAtanExpansions;
+
 // atan2 with one division and no branch on the octant. Zeros, infinities, NaN and the smallest
 // magnitudes keep the standard library's conventions and precision.
 inline double Atan2(double y, double x) {
@@ -237,11 +249,10 @@ inline double Atan2(double y, double x) {
     const double ay = std::fabs(y);
     const double low = std::min(ax, ay);
     const double high = std::max(ax, ay);
-    if (!(ax < 0x1p1000 && ay < 0x1p1000 && high > 0x1p-1000)) return std::atan2(y, x);
-    static constexpr AtanExpansions kExpansions;
+    if (!kFast || !(ax < 0x1p1000 && ay < 0x1p1000 && high > 0x1p-1000)) return std::atan2(y, x);
     const double t = low / high;
     const int k = static_cast<int>(t * 32.0 + 0.5);
-    const double angle = Polynomial<AtanExpansions::kTerms>(kExpansions.About(k), t - k * (1.0 / 32));
+    const double angle = Polynomial<AtanExpansions::kTerms>(kAtanExpansions.About(k), t - k * (1.0 / 32));
     // Reflections by |offset - angle|, with offsets of 0 or pi/2 and then 0 or pi, looked up rather
     // than branched on; the part of pi below double precision is added back, so that a hue and its
     // opposite lie pi apart as closely as the standard library puts them.

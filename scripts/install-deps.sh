@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the benchmarks need (run as root).
 set -euo pipefail
 packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev liblcms2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev liblcms2-dev libhwy-dev
   libpugixml-dev libcli11-dev nlohmann-json3-dev libstb-dev libpng-dev
   libcairo2-dev fonts-liberation
   libgtk-4-dev libadwaita-1-dev xvfb xauth xdotool xclip imagemagick

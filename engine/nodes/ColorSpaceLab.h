@@ -33,6 +33,7 @@ public:
     }
 
     const double* White() const { return white_; }
+    const double* InverseWhite() const { return inverseWhite_; }
     // fx, fy, fz of an L*, a*, b* triple.
     static void LabToF(const double* lab, double* f) {
         const double fy = (lab[0] + 16.0) * (1.0 / 116.0);

@@ -295,5 +295,11 @@ def delta_e(lab1: ColorInput, lab2: ColorInput, method: str = "ciede2000", **wei
             )
         if len(lab1) != len(lab2):
             raise ValueError(f"delta_e: the lists hold {len(lab1)} and {len(lab2)} colors")
-        return [delta_e(a, b, method, **weights) for a, b in zip(lab1, lab2)]
+        # One call over all the pairs, so a list gives what an array of the same colors gives.
+        count = len(lab1)
+        first = (ctypes.c_double * (3 * count))(*(v for color in lab1 for v in _values.doubles(color, 3, "delta_e")))
+        second = (ctypes.c_double * (3 * count))(*(v for color in lab2 for v in _values.doubles(color, 3, "delta_e")))
+        out = (ctypes.c_double * count)()
+        array(first, second, out, count, *factors)
+        return list(out)
     return single(_values.doubles(lab1, 3, "delta_e"), _values.doubles(lab2, 3, "delta_e"), *factors)

@@ -3,10 +3,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "BatchBound.h"
 #include "pigmo/bp.h"
 
 namespace {
@@ -202,15 +202,14 @@ TEST_P(FunctionPairs, OutputMayBeTheInput) {
     EXPECT_EQ(std::vector<double>(shared.begin(), shared.begin() + 3 * kColors), expected);
     shared.assign(in.begin(), in.begin() + f.width);
     ASSERT_EQ(f.single(shared.data(), shared.data()), 1);
-    EXPECT_EQ(std::vector<double>(shared.begin(), shared.begin() + 3),
-              std::vector<double>(expected.begin(), expected.begin() + 3));
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(AgreesWithOneColor(expected[k], shared[k])) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, FunctionPairs, testing::ValuesIn(kFunctionPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Whole arrays on several threads at once, through the plain engine path and the one with a
-// destination range; each result must be the single-color function's, bit for bit.
+// destination range; each result must agree with the single-color function's.
 TEST(Conversions, ArraysOnSeveralThreadsGiveTheSingleColorResults) {
     constexpr size_t kColors = 500;
     for (const FunctionPair& c : kFunctionPairs) {
@@ -224,7 +223,7 @@ TEST(Conversions, ArraysOnSeveralThreadsGiveTheSingleColorResults) {
                 std::vector<double> out(3 * kColors);
                 for (int round = 0; round < 50; ++round) {
                     mismatches += c.batch(in.data(), out.data(), kColors) != 1;
-                    mismatches += std::memcmp(out.data(), expected.data(), out.size() * sizeof(double)) != 0;
+                    for (size_t k = 0; k < out.size(); ++k) mismatches += !AgreesWithOneColor(out[k], expected[k]);
                 }
             });
         }

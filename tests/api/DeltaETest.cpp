@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BatchBound.h"
 #include "ColorDifference.h"
 #include "SharmaPairs.h"
 #include "pigmo/bp.h"
@@ -189,7 +190,45 @@ TEST(ArrayDifferences, MatchThePublishedPairsAndTheSinglePairFunctions) {
                               }};
     for (size_t m = 0; m < std::size(arrays); ++m) {
         ASSERT_EQ(arrays[m](out.data()), 1);
-        for (size_t i = 0; i < count; ++i) EXPECT_EQ(out[i], singles[m](&first[3 * i], &second[3 * i])) << m;
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_TRUE(AgreesWithOneColor(out[i], singles[m](&first[3 * i], &second[3 * i]))) << m;
+    }
+}
+
+// CIEDE2000 arrays, a vector of pairs at a time, agree with the single-pair function across the
+// CIELAB range and where the formula decides by cases: neutrals, hues opposite to within rounding,
+// hues on either side of the a* axis, identical colors, NaN and infinity.
+TEST(ArrayDifferences, Ciede2000ArraysAgreeWithSinglePairs) {
+    std::vector<double> first, second;
+    for (int i = 0; i < 3001; ++i) {
+        const double u = std::fmod(i * 0.618034, 1.0), v = std::fmod(i * 0.414214, 1.0), w = std::fmod(i * 0.732051, 1.0);
+        first.insert(first.end(), {100 * u, 240 * v - 120, 240 * w - 120});
+        // Alternately near the first color and anywhere.
+        if (i % 2) {
+            second.insert(second.end(), {first[3 * i] + 4 * w - 2, first[3 * i + 1] + 4 * u - 2, first[3 * i + 2] + 4 * v - 2});
+        } else {
+            second.insert(second.end(), {100 * w, 240 * u - 120, 240 * v - 120});
+        }
+    }
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::vector<std::array<double, 6>> edges = {
+        {50, 0, 0, 60, 0, 0},     {50, 0, 0, 60, 10, -3},   {50, 20, 0, 50, -20, 0},  {50, 20, 1e-12, 50, -20, 0},
+        {50, 3, -0.0, 50, 3, 0},  {50, -3, 1, 50, -3, -1},  {50, 10, 10, 50, 10, 10}, {50, 0, 5, 50, 0, -5},
+        {nan, 1, 1, 50, 1, 1},    {50, inf, 1, 50, 1, 1},   {50, 1, 1, 50, 1, nan}};
+    for (const auto& e : edges) {
+        first.insert(first.end(), e.begin(), e.begin() + 3);
+        second.insert(second.end(), e.begin() + 3, e.end());
+    }
+    const size_t count = first.size() / 3;
+    for (const std::array<double, 3>& weights : {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{2, 1, 1.5}}) {
+        std::vector<double> out(count);
+        ASSERT_EQ(BPCalculateDeltaE2000Array(first.data(), second.data(), out.data(), count, weights[0], weights[1],
+                                             weights[2]),
+                  1);
+        for (size_t i = 0; i < count; ++i) {
+            const double one = BPCalculateDeltaE2000(&first[3 * i], &second[3 * i], weights[0], weights[1], weights[2]);
+            ASSERT_TRUE(AgreesWithOneColor(out[i], one)) << "pair " << i << " weights " << weights[0];
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "BatchBound.h"
 #include "ColorSpaceTable.h"
 #include "ColorTranslator.h"
 #include "SharmaPairs.h"
@@ -51,7 +52,7 @@ struct PairCase {
 
 class TransformPairs : public testing::TestWithParam<PairCase> {};
 
-// The transform's arrays are the engine's single-color results, bit for bit, for the descriptions the
+// The transform's arrays agree with the engine's single-color results for the descriptions the
 // engine's table gives; Lab sources take the Sharma colors, the others the Lab colors converted to them.
 TEST_P(TransformPairs, EqualTheSingleColorEngine) {
     const PairCase& c = GetParam();
@@ -76,7 +77,7 @@ TEST_P(TransformPairs, EqualTheSingleColorEngine) {
     for (size_t i = 0; i < count; ++i) {
         double one[3];
         ASSERT_EQ(engine.Translate(&in[3 * i], one), 0);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(out[3 * i + k], one[k]) << "color " << i << " channel " << k;
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(AgreesWithOneColor(out[3 * i + k], one[k])) << "color " << i << " channel " << k;
     }
 }
 
@@ -105,7 +106,7 @@ TEST(Transform, UnadaptedIsTheExportedFunctions) {
         for (size_t i = 0; i < count; ++i) {
             double one[3];
             ASSERT_EQ(f.single(&lab[3 * i], one), 1);
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(out[3 * i + k], one[k]) << f.to << " color " << i;
+            for (int k = 0; k < 3; ++k) EXPECT_TRUE(AgreesWithOneColor(out[3 * i + k], one[k])) << f.to << " color " << i;
         }
     }
 }
@@ -157,9 +158,10 @@ TEST(Transform, ManyThreadsAndInPlaceGiveTheSameResults) {
     for (auto& thread : threads) thread.join();
     for (const auto& r : results) EXPECT_EQ(r, expected);
 
+    // In place, each color goes alone through the one-color path.
     std::vector<double> inPlace = lab;
     ASSERT_EQ(BPTransformApply(t.get(), inPlace.data(), inPlace.data(), inPlace.size() / 3), 1);
-    EXPECT_EQ(inPlace, expected);
+    for (size_t i = 0; i < inPlace.size(); ++i) EXPECT_TRUE(AgreesWithOneColor(expected[i], inPlace[i])) << i;
 }
 
 TEST(Transform, NonFiniteResultsFailAndTheOthersConvert) {

@@ -82,6 +82,16 @@ typedef int (*Single)(const double*, double*);
 typedef int (*Batch)(const double*, double*, size_t);
 
 /* Each array function against its single-color sibling, over random colors and edge values. */
+/* Arrays run vector kernels: each value within 1e-12 of the single-color one, relative, or absolute
+   below 1. */
+static int AgreesWithOneColor(const double* batch, const double* single) {
+    for (int i = 0; i < 3; ++i) {
+        const double scale = fabs(single[i]) > 1.0 ? fabs(single[i]) : 1.0;
+        if (!(fabs(batch[i] - single[i]) <= 1e-12 * scale)) return 0;
+    }
+    return 1;
+}
+
 static void CheckArrays(void) {
     const struct {
         const char* name;
@@ -117,7 +127,7 @@ static void CheckArrays(void) {
         for (int k = 0; k < kColors; ++k) {
             double single[3];
             cases[c].single(in + k * width, single);
-            if (memcmp(single, out + 3 * k, sizeof single) != 0) {
+            if (!AgreesWithOneColor(out + 3 * k, single)) {
                 printf("FAIL %s: color %d differs from the single-color result\n", cases[c].name, k);
                 ++failures;
                 break;

@@ -7,6 +7,7 @@ import numpy
 import pytest
 
 import pigmo
+from pigmo import _values
 
 # Reference values: adapted between D50 and D65 with Bradford by default, as the C functions without.
 CONVERSIONS = [
@@ -77,17 +78,40 @@ CONVERTERS = sorted({c[0] for c in CONVERSIONS}, key=lambda f: f.__name__)
 
 
 @pytest.mark.parametrize("convert", CONVERTERS, ids=lambda f: f.__name__)
-def test_arrays_lists_and_single_colors_agree_exactly(convert):
+def test_arrays_lists_and_single_colors_agree(convert):
     width = 36 if convert.__name__.startswith("spectrum") else 3
     rng = random.Random(convert.__name__)
     colors = [[rng.uniform(0, 100) if width == 3 else rng.uniform(0, 1) for _ in range(width)] for _ in range(50)]
     from_array = convert(numpy.array(colors))
     assert from_array.shape == (50, 3)
-    assert [tuple(row) for row in from_array.tolist()] == convert(colors)
+    # Arrays run vector kernels, within 1e-12 of one color at a time.
+    assert from_array == pytest.approx(numpy.array(convert(colors)), rel=1e-12, abs=1e-12)
     assert convert(numpy.array(colors[7])).tolist() == list(convert(colors[7]))
     # Any real dtype and any memory layout.
     as_float32 = numpy.asfortranarray(numpy.array(colors, dtype=numpy.float32))
-    assert [tuple(row) for row in convert(as_float32).tolist()] == convert(as_float32.astype(numpy.float64).tolist())
+    expected = numpy.array(convert(as_float32.astype(numpy.float64).tolist()))
+    assert convert(as_float32) == pytest.approx(expected, rel=1e-12, abs=1e-12)
+
+
+# Views the transform must read as their rows say: offset, strided, reversed.
+LAYOUTS = {
+    "offset": lambda big: big[5:45],
+    "every other row": lambda big: big[::2],
+    "reversed channels": lambda big: big[:, ::-1],
+}
+
+
+@pytest.mark.parametrize("layout", LAYOUTS.values(), ids=LAYOUTS.keys())
+def test_array_views_convert_as_their_rows(layout):
+    big = numpy.random.default_rng(11).uniform(0, 100, (90, 3))
+    view = layout(big)
+    expected = numpy.array(pigmo.lab_to_srgb(view.tolist()))
+    assert pigmo.lab_to_srgb(view) == pytest.approx(expected, rel=1e-12, abs=1e-12)
+
+
+def test_contiguous_doubles_reach_the_library_uncopied():
+    colors = numpy.zeros((8, 3))
+    assert _values.rows(colors, 3, "test") is colors
 
 
 # Sharma, Wu & Dalal (2005), Table 1: pairs 1, 7, 17, 25 and 34.

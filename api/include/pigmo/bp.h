@@ -48,7 +48,9 @@ PIGMO_BP_API int BPConvertLab2LCh(const double* lab, double* lch);
    the spectral ones, 3 for the others): 1 when every color converted, 0 otherwise (a null pointer
    included), with the same line on standard output once. Every color is converted even when some
    fail; a failed color's three outputs hold its result that is not finite, so it can be found. Each
-   result equals the single-color function's bit for bit. count is trusted: in must hold count colors
+   result agrees with the single-color function's within 1e-12, relative (absolute for values below 1):
+   arrays are converted several colors at a time with the processor's vector instructions, whose
+   rounding may differ in the last bits. count is trusted: in must hold count colors
    and out 3 * count doubles. in == out is allowed; any other overlap is not. */
 
 PIGMO_BP_API int BPConvert36BandSpectral2LabD502Array(const double* spectral, double* lab, size_t count);
