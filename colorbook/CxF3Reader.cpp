@@ -50,7 +50,7 @@ std::size_t WordCount(std::string_view text) {
     return count;
 }
 
-// "Local a, Child b, ..." of an element's attributes (but its specification) and children.
+// "Local a, Child b, ..." of an element's attributes (but its ColorSpecification reference) and children.
 std::string Parts(const pugi::xml_node& element, int depth) {
     std::string parts;
     const auto add = [&parts](std::string_view part) {
@@ -84,12 +84,12 @@ std::string ValueTag(const pugi::xml_node& value) {
 }
 
 // How the values that refer to one ColorSpecification were measured.
-class Specification {
+class Conditions {
 public:
-    Specification() = default;  // D50, 2 degrees, no wavelength range
+    Conditions() = default;  // D50, 2 degrees, no wavelength range
 
-    explicit Specification(const pugi::xml_node& specification) {
-        const pugi::xml_node tristimulus = specification.child("cc:TristimulusSpec");
+    explicit Conditions(const pugi::xml_node& conditions) {
+        const pugi::xml_node tristimulus = conditions.child("cc:TristimulusSpec");
         if (const pugi::xml_node observer = tristimulus.child("cc:Observer")) observer_ = Named(observer);
         if (const pugi::xml_node custom = tristimulus.child("cc:CustomIlluminant")) {
             illuminant_ = "CustomIlluminant";
@@ -98,7 +98,7 @@ public:
             illuminant_ = Named(illuminant);
             if (illuminant_ != "D50") knownWhite_ = WhiteFromAttributes(illuminant) || WhiteFromName();
         }
-        const pugi::xml_node range = specification.child("cc:MeasurementSpec").child("cc:WavelengthRange");
+        const pugi::xml_node range = conditions.child("cc:MeasurementSpec").child("cc:WavelengthRange");
         if (const pugi::xml_attribute start = range.attribute("StartWL")) start_ = start.as_double(kNoValue);
         if (const pugi::xml_attribute step = range.attribute("Increment"))
             increment_ = step.as_double(kNoValue);
@@ -171,7 +171,7 @@ private:
 
 struct LabValue {
     float lab[3];
-    Specification* specification;
+    Conditions* conditions;
     std::string tag;
 };
 
@@ -190,9 +190,9 @@ struct ObjectNotes {
 class CxF3Book {
 public:
     explicit CxF3Book(const pugi::xml_node& resources) {
-        for (const pugi::xml_node specification :
+        for (const pugi::xml_node conditions :
              resources.child("cc:ColorSpecificationCollection").children("cc:ColorSpecification")) {
-            specifications_.try_emplace(specification.attribute("Id").value(), specification);
+            conditions_.try_emplace(conditions.attribute("Id").value(), conditions);
         }
     }
 
@@ -200,20 +200,20 @@ public:
     void Warn(ColorBookVisitor& visitor) const;
 
 private:
-    Specification& SpecificationOf(const pugi::xml_node& value, ObjectNotes& notes);
+    Conditions& ConditionsOf(const pugi::xml_node& value, ObjectNotes& notes);
     bool ReadSpectrum(const pugi::xml_node& value, ObjectNotes& notes, std::vector<float>& curve);
     void Note(const std::string& name, const ObjectNotes& notes);
 
-    std::map<std::string, Specification, std::less<>> specifications_;
-    Specification standard_;
+    std::map<std::string, Conditions, std::less<>> conditions_;
+    Conditions standard_;
     NamedColors resampled_, averaged_, unranged_, unusable_, dangling_, illuminant_, adapted_, observer_,
         colorless_;
 };
 
-Specification& CxF3Book::SpecificationOf(const pugi::xml_node& value, ObjectNotes& notes) {
+Conditions& CxF3Book::ConditionsOf(const pugi::xml_node& value, ObjectNotes& notes) {
     const pugi::xml_attribute reference = value.attribute("ColorSpecification");
-    const auto found = specifications_.find(std::string_view(reference.value()));
-    if (found != specifications_.end()) return found->second;
+    const auto found = conditions_.find(std::string_view(reference.value()));
+    if (found != conditions_.end()) return found->second;
     if (notes.dangling.empty()) {
         if (!reference) {
             notes.dangling = "no ColorSpecification";
@@ -228,8 +228,8 @@ Specification& CxF3Book::SpecificationOf(const pugi::xml_node& value, ObjectNote
                                              std::tolower(static_cast<unsigned char>(b));
                                   });
             };
-            const auto similar = std::find_if(specifications_.begin(), specifications_.end(), sameLetters);
-            if (similar != specifications_.end()) notes.dangling += ", not '" + similar->first + "'";
+            const auto similar = std::find_if(conditions_.begin(), conditions_.end(), sameLetters);
+            if (similar != conditions_.end()) notes.dangling += ", not '" + similar->first + "'";
         }
     }
     return standard_;
@@ -246,10 +246,10 @@ bool CxF3Book::ReadSpectrum(const pugi::xml_node& value, ObjectNotes& notes, std
                               end != nullptr && *end == 0 && end != text ? reflectance : kNoValue});
         }
     } else {
-        const Specification& specification = SpecificationOf(value, notes);
+        const Conditions& conditions = ConditionsOf(value, notes);
         const pugi::xml_attribute startAttribute = value.attribute("StartWL");
-        double start = startAttribute ? startAttribute.as_double(kNoValue) : specification.Start();
-        double step = specification.Increment();
+        double start = startAttribute ? startAttribute.as_double(kNoValue) : conditions.Start();
+        double step = conditions.Increment();
         if (!std::isfinite(start) || !(step > 0.0) || !std::isfinite(step)) {
             notes.unranged = true;
             if (!std::isfinite(start)) start = 380.0;
@@ -299,7 +299,7 @@ ColorInformation CxF3Book::Read(const pugi::xml_node& object) {
         const std::string_view name = value.name();
         LabValue lab{};
         if (name == "cc:ColorCIELab" && ReadTriple(value, kLabNames, lab.lab)) {
-            lab.specification = &SpecificationOf(value, notes);
+            lab.conditions = &ConditionsOf(value, notes);
             lab.tag = ValueTag(value);
             labs.push_back(std::move(lab));
         } else if ((name == "cc:ReflectanceSpectrum" || name == "cc:CustomSpectrum") && !hasCurve &&
@@ -319,25 +319,25 @@ ColorInformation CxF3Book::Read(const pugi::xml_node& object) {
 
     // The CIELAB measured for D50 and 2 degrees, else the first for 2 degrees, else the first.
     auto chosen = std::find_if(labs.begin(), labs.end(), [](const LabValue& v) {
-        return v.specification->D50() && v.specification->TwoDegrees();
+        return v.conditions->D50() && v.conditions->TwoDegrees();
     });
     if (chosen == labs.end())
         chosen = std::find_if(labs.begin(), labs.end(),
-                              [](const LabValue& v) { return v.specification->TwoDegrees(); });
+                              [](const LabValue& v) { return v.conditions->TwoDegrees(); });
     if (chosen == labs.end()) chosen = labs.begin();
     bool hasLab = chosen != labs.end();
     if (hasLab) {
-        Specification& specification = *chosen->specification;
-        const bool convertible = specification.TwoDegrees() && specification.KnownWhite();
+        Conditions& conditions = *chosen->conditions;
+        const bool convertible = conditions.TwoDegrees() && conditions.KnownWhite();
         if (convertible) {
-            specification.ToD50(chosen->lab);
-            if (!specification.D50()) notes.adapted = specification.Illuminant();
+            conditions.ToD50(chosen->lab);
+            if (!conditions.D50()) notes.adapted = conditions.Illuminant();
         } else if (hasCurve) {
             hasLab = false;  // the curve gives it for D50 and 2 degrees
-        } else if (!specification.TwoDegrees()) {
-            notes.observer = specification.Observer();
+        } else if (!conditions.TwoDegrees()) {
+            notes.observer = conditions.Observer();
         } else {
-            notes.illuminant = specification.Illuminant();
+            notes.illuminant = conditions.Illuminant();
         }
     }
     for (auto lab = labs.begin(); lab != labs.end(); ++lab)
@@ -380,7 +380,7 @@ void CxF3Book::Warn(ColorBookVisitor& visitor) const {
         {&unranged_, "a reflectance spectrum without its wavelength range, read as from 380 nm by 10 nm"},
         {&unusable_,
          "a spectrum that cannot be used (fewer than two points, or a value that is not a number)"},
-        {&dangling_, "a value whose color specification is not in the file, taken as D50, 2 degrees"},
+        {&dangling_, "a value whose ColorSpecification is not in the file, taken as D50, 2 degrees"},
         {&illuminant_, "CIELAB under an illuminant of unknown white, taken as D50"},
         {&adapted_, "CIELAB measured under another illuminant than D50, adapted to D50 with Bradford"},
         {&observer_,

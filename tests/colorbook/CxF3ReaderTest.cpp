@@ -13,17 +13,16 @@ namespace {
 
 using Pigmo::ColorInformation;
 
-// A CxF3 file of the given objects and color specifications, its elements written with prefix
+// A CxF3 file of the given objects and ColorSpecification elements, its elements written with prefix
 // ("" for the default namespace).
-std::string CxF3(const std::string& objects, const std::string& specifications,
-                 const std::string& prefix = "cc",
+std::string CxF3(const std::string& objects, const std::string& conditions, const std::string& prefix = "cc",
                  const std::string& information =
                      "<cc:FileInformation><cc:Description>Measured</cc:Description>"
                      "</cc:FileInformation>") {
     std::string text =
         "<?xml version=\"1.0\"?>\n<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">" +
         information + "<cc:Resources><cc:ObjectCollection>" + objects +
-        "</cc:ObjectCollection><cc:ColorSpecificationCollection>" + specifications +
+        "</cc:ObjectCollection><cc:ColorSpecificationCollection>" + conditions +
         "</cc:ColorSpecificationCollection></cc:Resources></cc:CxF>";
     const std::string to = prefix.empty() ? "" : prefix + ":";
     const std::pair<std::string, std::string> replacements[] = {
@@ -36,8 +35,8 @@ std::string CxF3(const std::string& objects, const std::string& specifications,
     return text;
 }
 
-std::string Specification(const std::string& id, const std::string& illuminant = "D50",
-                          const std::string& observer = "2_Degree", const std::string& range = "") {
+std::string Conditions(const std::string& id, const std::string& illuminant = "D50",
+                       const std::string& observer = "2_Degree", const std::string& range = "") {
     return "<cc:ColorSpecification Id=\"" + id + "\"><cc:TristimulusSpec>" + illuminant + "<cc:Observer>" +
            observer +
            "</cc:Observer><cc:Method>E308_Table5</cc:Method></cc:TristimulusSpec><cc:MeasurementSpec>"
@@ -51,7 +50,7 @@ std::string Illuminant(const std::string& name) {
 }
 const std::string kD50 = Illuminant("D50"), kD65 = Illuminant("D65");
 const std::string kRange10 = "<cc:WavelengthRange StartWL=\"380\" Increment=\"10\"/>";
-const std::string kStandard = Specification("CS1", kD50, "2_Degree", kRange10);
+const std::string kStandard = Conditions("CS1", kD50, "2_Degree", kRange10);
 
 std::string Object(const std::string& name, const std::string& values, const std::string& type = "Standard",
                    const std::string& more = "") {
@@ -61,10 +60,10 @@ std::string Object(const std::string& name, const std::string& values, const std
 std::string ColorValues(const std::string& values) {
     return "<cc:ColorValues>" + values + "</cc:ColorValues>";
 }
-std::string Lab(double l, double a, double b, const std::string& specification = "CS1") {
+std::string Lab(double l, double a, double b, const std::string& reference = "CS1") {
     std::ostringstream text;
-    text << "<cc:ColorCIELab ColorSpecification=\"" << specification << "\"><cc:L>" << l << "</cc:L><cc:A>"
-         << a << "</cc:A><cc:B>" << b << "</cc:B></cc:ColorCIELab>";
+    text << "<cc:ColorCIELab ColorSpecification=\"" << reference << "\"><cc:L>" << l << "</cc:L><cc:A>" << a
+         << "</cc:A><cc:B>" << b << "</cc:B></cc:ColorCIELab>";
     return text.str();
 }
 std::string Reflectance(const std::vector<double>& values,
@@ -98,7 +97,7 @@ double Wave(double nm) {
 struct ObjectCase {
     const char* label;
     std::string values;  // the object's content after its creation date
-    std::string specifications = kStandard;
+    std::string conditions = kStandard;
     std::vector<float> lab = {};     // CIELAB (D50), empty for none
     std::vector<float> rgb = {};     // sRGB on 0..255, empty for none
     std::vector<double> curve = {};  // the 36 bands, empty for none
@@ -136,8 +135,8 @@ const std::vector<ObjectCase>& ObjectCases() {
          .warning = "resampled"},
         {.label = "TwentyBandsAreInterpolated",
          .values = ColorValues(Reflectance(Sampled(400, 20, 20, Ramp))),
-         .specifications =
-             Specification("CS1", kD50, "2_Degree", "<cc:WavelengthRange StartWL=\"400\" Increment=\"20\"/>"),
+         .conditions =
+             Conditions("CS1", kD50, "2_Degree", "<cc:WavelengthRange StartWL=\"400\" Increment=\"20\"/>"),
          .curve = RampOnBands(),
          .warning = "resampled"},
         {.label = "StartWLOnTheSpectrumWins",
@@ -147,7 +146,7 @@ const std::vector<ObjectCase>& ObjectCases() {
          .warning = "resampled"},
         {.label = "NoRangeReadsFrom380By10",
          .values = ColorValues(Reflectance(wave36)),
-         .specifications = Specification("CS1"),
+         .conditions = Conditions("CS1"),
          .curve = wave36,
          .warning = "without its wavelength range"},
         {.label = "CustomSpectrumOutOfOrder",
@@ -172,38 +171,38 @@ const std::vector<ObjectCase>& ObjectCases() {
          .warning = "not in the file, taken as D50, 2 degrees: x (ColorSpecification 'Missing')"},
         {.label = "ReferenceCaseMatters",
          .values = ColorValues(Lab(40, 5, 5, "cs1")),
-         .specifications = Specification("CS1", kD65),
+         .conditions = Conditions("CS1", kD65),
          .lab = {40, 5, 5},
          .warning = "x (ColorSpecification 'cs1', not 'CS1')"},
         {.label = "NeutralUnderD65StaysNeutral",
          .values = ColorValues(Lab(100, 0, 0)),
-         .specifications = Specification("CS1", kD65),
+         .conditions = Conditions("CS1", kD65),
          .lab = {100, 0, 0},
          .warning = "adapted to D50 with Bradford: x (D65)"},
         {.label = "TheD50LabIsChosen",
          .values = ColorValues(Lab(10, 1, 1, "Ten") + Lab(20, 2, 2)),
-         .specifications = kStandard + Specification("Ten", kD50, "10_Degree"),
+         .conditions = kStandard + Conditions("Ten", kD50, "10_Degree"),
          .lab = {20, 2, 2},
          .tags = {"ColorCIELab: L 10, A 1, B 1"}},
         {.label = "TenDegreesWithoutSpectrumKept",
          .values = ColorValues(Lab(60, -20, 30)),
-         .specifications = Specification("CS1", kD65, "10_Degree"),
+         .conditions = Conditions("CS1", kD65, "10_Degree"),
          .lab = {60, -20, 30},
          .warning = "another observer than 2 degrees"},
         {.label = "TenDegreesWithSpectrumFromTheCurve",
          .values = ColorValues(Lab(60, -20, 30, "Ten") + Reflectance(wave36)),
-         .specifications = kStandard + Specification("Ten", kD50, "10_Degree"),
+         .conditions = kStandard + Conditions("Ten", kD50, "10_Degree"),
          .curve = wave36,
          .tags = {"ColorCIELab: L 60, A -20, B 30"}},
         {.label = "UnknownIlluminantKept",
          .values = ColorValues(Lab(30, 3, 3)),
-         .specifications = Specification("CS1", Illuminant("TL84")),
+         .conditions = Conditions("CS1", Illuminant("TL84")),
          .lab = {30, 3, 3},
          .warning = "illuminant of unknown white, taken as D50: x (TL84)"},
         {.label = "WhiteFromTheIlluminantsAttributes",
          .values = ColorValues(Lab(100, 0, 0)),
-         .specifications = Specification(
-             "CS1", "<cc:Illuminant X=\"95.047\" Y=\"100\" Z=\"108.883\">Custom</cc:Illuminant>"),
+         .conditions =
+             Conditions("CS1", "<cc:Illuminant X=\"95.047\" Y=\"100\" Z=\"108.883\">Custom</cc:Illuminant>"),
          .lab = {100, 0, 0},
          .warning = "adapted to D50 with Bradford: x (Custom)"},
         {.label = "RGBOnItsMaxRange",
@@ -239,8 +238,8 @@ class CxF3Object : public BookFolder, public testing::WithParamInterface<ObjectC
 TEST_P(CxF3Object, ReadsAsDocumented) {
     const ObjectCase& c = GetParam();
     Pigmo::ColorBook book;
-    ASSERT_TRUE(Pigmo::ReadColorBook(Write("b.cxf", CxF3(Object("x", c.values), c.specifications)).c_str(),
-                                     book, nullptr));
+    ASSERT_TRUE(Pigmo::ReadColorBook(Write("b.cxf", CxF3(Object("x", c.values), c.conditions)).c_str(), book,
+                                     nullptr));
     ASSERT_EQ(book.colors.size(), 1u);
     const ColorInformation& color = book.colors[0];
     EXPECT_STREQ(color.GetName(), "x");
@@ -319,7 +318,7 @@ TEST_F(CxF3Book, CIELABUnderD65IsAdaptedWithBradford) {
     Pigmo::ColorBook book;
     ASSERT_TRUE(Pigmo::ReadColorBook(
         Write("d65.cxf",
-              CxF3(Object("x", ColorValues(Lab(given[0], given[1], given[2]))), Specification("CS1", kD65)))
+              CxF3(Object("x", ColorValues(Lab(given[0], given[1], given[2]))), Conditions("CS1", kD65)))
             .c_str(),
         book, nullptr));
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(book.colors[0].GetLab()[i], expected[i], 2e-3) << i;
@@ -332,7 +331,7 @@ TEST_F(CxF3Book, AnObjectWithoutANameIsKnownByItsId) {
     ASSERT_TRUE(Pigmo::ReadColorBook(
         Write("b.cxf", CxF3("<cc:Object ObjectType=\"Target\" Name=\"\" Id=\"patch-7\">" +
                                 ColorValues(Lab(50, 0, 0)) + "</cc:Object>",
-                            Specification("CS1")))
+                            Conditions("CS1")))
             .c_str(),
         book, nullptr));
     ASSERT_EQ(book.colors.size(), 1u);
