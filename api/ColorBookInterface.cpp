@@ -1,5 +1,4 @@
 // The color-book part of the C interface: a book read whole into a handle that never changes after.
-#include <pigmo/bp.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "BookExport.h"
-#include "ColorBookReader.h"
+#include "colorbook/BookExport.h"
+#include "colorbook/ColorBookReader.h"
+#include "pigmo/bp.h"
 
 struct BPColorBook : Pigmo::ColorBook {};
 

@@ -1,167 +1,61 @@
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
-#include <cstdio>
-
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
+// The fixed conversions through the C interface.
+#include "engine/FixedConversions.h"
 #include "pigmo/bp.h"
 
-namespace {
-
-using enum ColorSpaceCode;
-
-// What one conversion function translates between; built once and cloned into every engine.
-struct EngineSetup {
-    ColorSpaceStruct source;
-    ColorSpaceStruct destination;
-    AdaptationMethod adaptation = AdaptationMethod::None;
-};
-
-// Both sides at the D50 white, as the color books give their CIELAB.
-template <ColorSpaceCode Source, ColorSpaceCode Destination>
-EngineSetup AtD50() {
-    ColorSpaceStruct source, destination;
-    source.SetType(Source);
-    destination.SetType(Destination);
-    return {source, destination};
-}
-
-EngineSetup SpectralToLabD50() {
-    ColorSpaceStruct lab;
-    lab.SetType(Lab);
-    lab.illuminant.SetIlluminant(kBookIlluminantKind, kBookIlluminantTemperature);
-    lab.hasIlluminant = true;
-    return {cColorSpaceTable::DefaultDescription(Spectral), lab};
-}
-
-// Linear sRGB on 0..1 at the white the sRGB node itself reaches, from a 6500 K Planckian light.
-EngineSetup SpectralToLinearSRGB() {
-    ColorSpaceStruct linear = cColorSpaceTable::DefaultDescription(LinearSRGB);
-    for (int32_t channel = 0; channel < 3; ++channel) linear.SetMaximum(channel, 1.0);
-    return {ColorSpaceStruct::BookSpectrum(IlluminantKind::Planckian, 6500.0), linear,
-            AdaptationMethod::XYZScaling};
-}
-
-// Every conversion gives three values a color.
-constexpr size_t kOutputWidth = 3;
-
-bool AllFinite(const double* values, size_t count) {
-    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
-}
-
-// Engines keep scratch buffers, so each thread translates on its own engine, built on its first call.
-// A result that is not finite (from NaN or infinite input, or from finite input beyond what a double
-// holds) is a failed conversion like any other: status 1.
-class ThreadEngine {
-public:
-    explicit ThreadEngine(const EngineSetup& setup) {
-        translator_.SetAdaptation(setup.adaptation);
-        translator_.SetSource(setup.source);
-        translator_.SetDestination(setup.destination);
-    }
-
-    // One color: the output is written only on success, and may be the input itself.
-    int32_t TranslateOne(const double* in, double* out) {
-        double result[kOutputWidth];
-        int32_t status = translator_.TranslateArray(in, result, 1);
-        if (status == 0 && !AllFinite(result, kOutputWidth)) status = 1;
-        if (status == 0) std::copy_n(result, kOutputWidth, out);
-        return status;
-    }
-
-    // Every color is converted; one whose result is not finite keeps that result, so a caller can find
-    // it, and fails the call.
-    int32_t TranslateMany(const double* in, double* out, size_t count) {
-        int32_t status = translator_.TranslateArray(in, out, count);
-        if (status == 0 && !AllFinite(out, count * kOutputWidth)) status = 1;
-        return status;
-    }
-
-private:
-    cColorTranslator translator_;
-};
-
-// One color, written only on success, or an array, every color written.
-enum class Form { One, Array };
-
-// One shared, immutable setup per function (thread-safe static initialisation), one engine per thread.
-template <EngineSetup (*MakeSetup)(), Form form>
-int Convert(const double* in, double* out, size_t count) noexcept {
-    int32_t status = 1;
-    try {
-        static const EngineSetup setup = MakeSetup();
-        thread_local ThreadEngine engine(setup);
-        if (in != nullptr && out != nullptr)
-            status =
-                form == Form::Array ? engine.TranslateMany(in, out, count) : engine.TranslateOne(in, out);
-    } catch (...) {
-        // Only building the engine allocates; without memory the call fails and the next one retries.
-    }
-    if (status == 0) return 1;
-    std::printf("translate status: %d\n", static_cast<int>(status));
-    return 0;
-}
-
-constexpr auto kSRGBToLab = &AtD50<SRGB, Lab>;
-constexpr auto kLabToSRGB = &AtD50<Lab, SRGB>;
-constexpr auto kLinearSRGBToLab = &AtD50<LinearSRGB, Lab>;
-constexpr auto kLabToLinearSRGB = &AtD50<Lab, LinearSRGB>;
-constexpr auto kLchToLab = &AtD50<Lch, Lab>;
-constexpr auto kLabToLch = &AtD50<Lab, Lch>;
-
-}  // namespace
+using Pigmo::ConvertFixed;
+using Pigmo::ConvertFixedArray;
+using Pigmo::FixedConversion;
 
 extern "C" {
 
 int BPConvert36BandSpectral2LabD502(const double* in, double* out) {
-    return Convert<SpectralToLabD50, Form::One>(in, out, 1);
+    return ConvertFixed(FixedConversion::SpectralToLabD50, in, out);
 }
 int BPConvert36BandSpectral2LinearsRGB(const double* in, double* out) {
-    return Convert<SpectralToLinearSRGB, Form::One>(in, out, 1);
+    return ConvertFixed(FixedConversion::SpectralToLinearSRGB, in, out);
 }
 int BPConvertsRGB2Lab(const double* in, double* out) {
-    return Convert<kSRGBToLab, Form::One>(in, out, 1);
+    return ConvertFixed(FixedConversion::SRGBToLab, in, out);
 }
 int BPConvertLab2sRGB(const double* in, double* out) {
-    return Convert<kLabToSRGB, Form::One>(in, out, 1);
+    return ConvertFixed(FixedConversion::LabToSRGB, in, out);
 }
 int BPConvertsLinearRGB2Lab(const double* in, double* out) {
-    return Convert<kLinearSRGBToLab, Form::One>(in, out, 1);
+    return ConvertFixed(FixedConversion::LinearSRGBToLab, in, out);
 }
 int BPConvertLab2LinearsRGB(const double* in, double* out) {
-    return Convert<kLabToLinearSRGB, Form::One>(in, out, 1);
+    return ConvertFixed(FixedConversion::LabToLinearSRGB, in, out);
 }
 int BPConvertLCh2Lab(const double* in, double* out) {
-    return Convert<kLchToLab, Form::One>(in, out, 1);
+    return ConvertFixed(FixedConversion::LchToLab, in, out);
 }
 int BPConvertLab2LCh(const double* in, double* out) {
-    return Convert<kLabToLch, Form::One>(in, out, 1);
+    return ConvertFixed(FixedConversion::LabToLch, in, out);
 }
 
 int BPConvert36BandSpectral2LabD502Array(const double* in, double* out, size_t count) {
-    return Convert<SpectralToLabD50, Form::Array>(in, out, count);
+    return ConvertFixedArray(FixedConversion::SpectralToLabD50, in, out, count);
 }
 int BPConvert36BandSpectral2LinearsRGBArray(const double* in, double* out, size_t count) {
-    return Convert<SpectralToLinearSRGB, Form::Array>(in, out, count);
+    return ConvertFixedArray(FixedConversion::SpectralToLinearSRGB, in, out, count);
 }
 int BPConvertsRGB2LabArray(const double* in, double* out, size_t count) {
-    return Convert<kSRGBToLab, Form::Array>(in, out, count);
+    return ConvertFixedArray(FixedConversion::SRGBToLab, in, out, count);
 }
 int BPConvertLab2sRGBArray(const double* in, double* out, size_t count) {
-    return Convert<kLabToSRGB, Form::Array>(in, out, count);
+    return ConvertFixedArray(FixedConversion::LabToSRGB, in, out, count);
 }
 int BPConvertsLinearRGB2LabArray(const double* in, double* out, size_t count) {
-    return Convert<kLinearSRGBToLab, Form::Array>(in, out, count);
+    return ConvertFixedArray(FixedConversion::LinearSRGBToLab, in, out, count);
 }
 int BPConvertLab2LinearsRGBArray(const double* in, double* out, size_t count) {
-    return Convert<kLabToLinearSRGB, Form::Array>(in, out, count);
+    return ConvertFixedArray(FixedConversion::LabToLinearSRGB, in, out, count);
 }
 int BPConvertLCh2LabArray(const double* in, double* out, size_t count) {
-    return Convert<kLchToLab, Form::Array>(in, out, count);
+    return ConvertFixedArray(FixedConversion::LchToLab, in, out, count);
 }
 int BPConvertLab2LChArray(const double* in, double* out, size_t count) {
-    return Convert<kLabToLch, Form::Array>(in, out, count);
+    return ConvertFixedArray(FixedConversion::LabToLch, in, out, count);
 }
 
 }  // extern "C"

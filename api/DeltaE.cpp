@@ -1,6 +1,6 @@
-#include "CentroidLookup.h"
-#include "ColorDifference.h"
-#include "VectorDifference.h"
+#include "engine/difference/ColorDifference.h"
+#include "engine/difference/VectorDifference.h"
+#include "engine/naming/CentroidLookup.h"
 #include "pigmo/bp.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The palette part of the C interface: a snapshot of the palettes found, as the palette list shows them.
-#include <pigmo/bp.h>
 
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "ColorBookReader.h"
-#include "PaletteDiscovery.h"
-#include "Paths.h"
+#include "colorbook/ColorBookReader.h"
+#include "colorbook/PaletteDiscovery.h"
+#include "pigmo/bp.h"
+#include "platform/Paths.h"
 
 struct BPPaletteList {
     struct Entry {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
 #include "pigmo/bp.h"
 
 namespace {

@@ -1,14 +1,13 @@
-#include "ColorInformation.h"
-
-#include <pigmo/bp.h>
+#include "colorbook/ColorInformation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "ColorSpaceSRGB.h"
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
+#include "engine/FixedConversions.h"
+#include "engine/nodes/ColorSpaceSRGB.h"
 
 namespace Pigmo {
 
@@ -70,7 +69,7 @@ ColorInformation::ColorInformation(const char* name, const char* category, const
     if (lab != nullptr) {
         for (int i = 0; i < 3; ++i) lab_[i] = lab[i];
     } else if (bands) {
-        BPConvert36BandSpectral2LabD502(curve, out);
+        Pigmo::ConvertFixed(Pigmo::FixedConversion::SpectralToLabD50, curve, out);
         Store(out, lab_);
     } else if (rgb != nullptr) {
         // Without it a book's sRGB-only color would show black in every field but the swatch.

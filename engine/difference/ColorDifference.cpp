@@ -1,15 +1,15 @@
-#include "ColorDifference.h"
+#include "engine/difference/ColorDifference.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
-#include "ElementaryFunctions.h"
-#include "MathEngine.h"
-#include "MeanHueTerms.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
+#include "engine/ElementaryFunctions.h"
+#include "engine/MathEngine.h"
+#include "engine/difference/MeanHueTerms.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "DataCollection.h"
-#include "Export.h"
+#include "engine/DataCollection.h"
+#include "engine/Export.h"
 
 // A color-difference formula over CIELAB triples (L*, a*, b*). Batch operations take one color per
 // row in the first three columns and stop at the smaller row count of the two inputs.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ElementaryFunctions.h"
+#include "engine/ElementaryFunctions.h"
 
 // The two terms of CIEDE2000 that depend on the mean hue h alone, T = 1 - 0.17 cos(h - 30)
 // + 0.24 cos 2h + 0.32 cos(3h + 6) - 0.20 cos(4h - 63) and the rotation's sin(2 dTheta) with

@@ -1,6 +1,6 @@
 // Compiled once per instruction set Highway targets; the first call picks the best the processor has.
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "VectorDifference.cpp"
+#define HWY_TARGET_INCLUDE "engine/difference/VectorDifference.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 
 #include <hwy/highway.h>
@@ -8,11 +8,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "ColorDifference.h"
-#include "MeanHueTerms.h"
-#include "VectorDifference.h"
-#include "VectorElementary-inl.h"
-#include "VectorKernels.h"
+#include "engine/VectorElementary-inl.h"
+#include "engine/VectorKernels.h"
+#include "engine/difference/ColorDifference.h"
+#include "engine/difference/MeanHueTerms.h"
+#include "engine/difference/VectorDifference.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace VectorKernels {

@@ -1,6 +1,8 @@
+#include "engine/harmony/Harmonies.h"
+
 #include <cmath>
 
-#include "pigmo/bp.h"
+#include "engine/FixedConversions.h"
 
 namespace {
 
@@ -73,22 +75,30 @@ double RotateHue(double hue, double wheelOffset) {
 }
 
 // Two companions at wheel offsets -offset and +offset; the status of the last conversion.
+int ToLch(const double* lab, double* lch) {
+    return Pigmo::ConvertFixed(Pigmo::FixedConversion::LabToLch, lab, lch);
+}
+
+int ToLab(const double* lch, double* lab) {
+    return Pigmo::ConvertFixed(Pigmo::FixedConversion::LchToLab, lch, lab);
+}
+
 int RotatedPair(const double* lab, double* lab1, double* lab2, double offset) {
     double lch[3];
-    if (BPConvertLab2LCh(lab, lch) == 0) return 0;
+    if (ToLch(lab, lch) == 0) return 0;
     const double lch1[3] = {lch[0], lch[1], RotateHue(lch[2], -offset)};
     const double lch2[3] = {lch[0], lch[1], RotateHue(lch[2], offset)};
-    BPConvertLCh2Lab(lch1, lab1);
-    return BPConvertLCh2Lab(lch2, lab2);
+    ToLab(lch1, lab1);
+    return ToLab(lch2, lab2);
 }
 
 }  // namespace
 
-extern "C" {
+namespace Pigmo::Harmony {
 
-int BPHarmonyGetMonochromatic(const double* lab, double* lab1, double* lab2) {
+int Monochromatic(const double* lab, double* lab1, double* lab2) {
     double lch[3];
-    if (BPConvertLab2LCh(lab, lch) == 0) return 0;
+    if (ToLch(lab, lch) == 0) return 0;
     const double L = lch[0];
     double darker = L < 33.0 ? L + 33.0 : (L < 67.0 ? L - 33.0 : L - 66.0);
     double lighter = L < 33.0 ? L + 66.0 : (L < 67.0 ? L + 33.0 : L - 33.0);
@@ -96,27 +106,27 @@ int BPHarmonyGetMonochromatic(const double* lab, double* lab1, double* lab2) {
     if (lighter > 90.0) lighter = 90.0;
     const double lch1[3] = {darker, lch[1], lch[2]};
     const double lch2[3] = {lighter, lch[1], lch[2]};
-    BPConvertLCh2Lab(lch1, lab1);
-    return BPConvertLCh2Lab(lch2, lab2);
+    ToLab(lch1, lab1);
+    return ToLab(lch2, lab2);
 }
 
-int BPHarmonyGetNearNeighbor(const double* lab, double* lab1, double* lab2) {
+int NearNeighbor(const double* lab, double* lab1, double* lab2) {
     return RotatedPair(lab, lab1, lab2, 30.0);
 }
 
-int BPHarmonyGetFarNeighbor(const double* lab, double* lab1, double* lab2) {
+int FarNeighbor(const double* lab, double* lab1, double* lab2) {
     return RotatedPair(lab, lab1, lab2, 150.0);
 }
 
-int BPHarmonyGetTriadic(const double* lab, double* lab1, double* lab2) {
+int Triadic(const double* lab, double* lab1, double* lab2) {
     return RotatedPair(lab, lab1, lab2, 120.0);
 }
 
-int BPHarmonyGetComplement(const double* lab, double* labOut) {
+int Complement(const double* lab, double* labOut) {
     double lch[3];
-    if (BPConvertLab2LCh(lab, lch) == 0) return 0;
+    if (ToLch(lab, lch) == 0) return 0;
     const double rotated[3] = {lch[0], lch[1], RotateHue(lch[2], 180.0)};
-    return BPConvertLCh2Lab(rotated, labOut);
+    return ToLab(rotated, labOut);
 }
 
-}  // extern "C"
+}  // namespace Pigmo::Harmony

@@ -1,15 +1,16 @@
+#include "engine/image/ImageExtract.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "CentroidLookup.h"
-#include "ColorSpaceLab.h"
-#include "ColorSpaceSRGB.h"
-#include "ColorSpaceTable.h"
-#include "IsccNbsCatalogue.h"
-#include "VectorKernels.h"
-#include "pigmo/bp.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/VectorKernels.h"
+#include "engine/naming/CentroidLookup.h"
+#include "engine/naming/IsccNbsCatalogue.h"
+#include "engine/nodes/ColorSpaceLab.h"
+#include "engine/nodes/ColorSpaceSRGB.h"
 
 namespace {
 
@@ -203,8 +204,10 @@ int SelectDominant(std::vector<Group>& groups, int wanted, double* labOut) {
 
 }  // namespace
 
-extern "C" void BPImageExtractLab(const unsigned char* pixels, int width, int height, int colourCount,
-                                  double* labOut, int* countOut) {
+namespace Pigmo {
+
+void ExtractDominantLab(const unsigned char* pixels, int width, int height, int colourCount, double* labOut,
+                        int* countOut) {
     int written = 0;
     if (pixels != nullptr && labOut != nullptr && width > 0 && height > 0) {
         std::vector<Group> groups(kIsccNbsCentroidCount);
@@ -213,3 +216,5 @@ extern "C" void BPImageExtractLab(const unsigned char* pixels, int width, int he
     }
     if (countOut) *countOut = written;
 }
+
+}  // namespace Pigmo

@@ -1,4 +1,4 @@
-#include "ImageFile.h"
+#include "engine/image/ImageFile.h"
 
 #include <stb/stb_image.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "RegularFile.h"
-#include "pigmo/bp.h"
+#include "engine/image/ImageExtract.h"
+#include "platform/RegularFile.h"
 
 namespace Pigmo {
 
@@ -59,7 +59,7 @@ std::vector<double> DominantLab(DecodedImage& image, int count) {
     // Below 1 the extraction gives its default of 10 colors.
     std::vector<double> lab(3 * static_cast<size_t>(count < 1 ? 10 : count));
     int found = 0;
-    BPImageExtractLab(image.rgba.get(), image.width, image.height, count, lab.data(), &found);
+    ExtractDominantLab(image.rgba.get(), image.width, image.height, count, lab.data(), &found);
     // Once no group stands apart the last pick repeats; the repeats say nothing new.
     int distinct = found > 0 ? 1 : 0;
     while (distinct < found &&
@@ -70,25 +70,3 @@ std::vector<double> DominantLab(DecodedImage& image, int count) {
 }
 
 }  // namespace Pigmo
-
-extern "C" int BPImageFileExtractLab(const char* path, long long maxPixels, int colourCount, double* labOut,
-                                     int* countOut, char* errorText, size_t errorTextSize) {
-    if (countOut != nullptr) *countOut = 0;
-    if (errorText != nullptr && errorTextSize > 0) errorText[0] = 0;
-    try {
-        if (path == nullptr || labOut == nullptr || colourCount < 1)
-            throw std::invalid_argument("no image path, no output or a count below 1");
-        Pigmo::DecodedImage image = Pigmo::LoadImageFile(path, maxPixels, "");
-        const std::vector<double> lab = Pigmo::DominantLab(image, colourCount);
-        std::memcpy(labOut, lab.data(), lab.size() * sizeof(double));
-        if (countOut != nullptr) *countOut = static_cast<int>(lab.size() / 3);
-        return 1;
-    } catch (const std::exception& error) {
-        if (errorText != nullptr && errorTextSize > 0)
-            std::snprintf(errorText, errorTextSize, "%s", error.what());
-    } catch (...) {
-        if (errorText != nullptr && errorTextSize > 0)
-            std::snprintf(errorText, errorTextSize, "out of memory");
-    }
-    return 0;
-}

@@ -1,11 +1,10 @@
-#include "CentroidLookup.h"
+#include "engine/naming/CentroidLookup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "IsccNbsCatalogue.h"
-#include "pigmo/bp.h"
+#include "engine/naming/IsccNbsCatalogue.h"
 
 namespace {
 
@@ -179,8 +178,4 @@ void cCentroidLookup::Nearest(const double (*labs)[3], size_t count, int32_t* ne
         }
         for (size_t i = 0; i < step; ++i) nearest[done + i] = NearestOf(labs[done + i], candidates[i]);
     }
-}
-
-extern "C" int BPCentroidGetForLab(const double* lab) {
-    return lab ? cCentroidLookup::Instance().Nearest(lab) : -1;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "IsccNbsCatalogue.h"
+#include "engine/naming/IsccNbsCatalogue.h"
 
 // Nearest ISCC-NBS centroid of a color, searched only among the centroids of the color's
 // octant (L* > 50, a* > 0, b* > 0) and those listed as lying near one of its borders.

@@ -1,8 +1,4 @@
-#include "IsccNbsCatalogue.h"
-
-#include <algorithm>
-
-#include "pigmo/bp.h"
+#include "engine/naming/IsccNbsCatalogue.h"
 
 // ISCC-NBS centroid colors, CIELAB relative to the D50 white 0.96422, 1.0, 0.82521.
 const IsccNbsCentroid kIsccNbsCentroids[kIsccNbsCentroidCount] = {
@@ -296,40 +292,3 @@ const char* const kIsccNbsCategoryNames[kIsccNbsCategoryCount] = {
     "Purplish Pink/Purplish Red",
     "White/Gray/Black",
 };
-
-namespace {
-
-// Bad indices are clamped rather than rejected so callers always get a valid entry.
-int ClampIndex(int oneBased, int count) {
-    return std::clamp(oneBased, 1, count) - 1;
-}
-
-}  // namespace
-
-extern "C" {
-
-int BPCentroidGetCount(void) {
-    return kIsccNbsCentroidCount;
-}
-
-int BPCentroidGetCategoryCount(void) {
-    return kIsccNbsCategoryCount;
-}
-
-int BPCentroidGetCategory(int centroid) {
-    return kIsccNbsCentroids[ClampIndex(centroid, kIsccNbsCentroidCount)].category;
-}
-
-const char* BPCentroidGetCategoryName(int category) {
-    return kIsccNbsCategoryNames[ClampIndex(category, kIsccNbsCategoryCount)];
-}
-
-const char* BPCentroidGetName(int centroid) {
-    return kIsccNbsCentroids[ClampIndex(centroid, kIsccNbsCentroidCount)].name;
-}
-
-const double* BPCentroidGetLab(int centroid) {
-    return kIsccNbsCentroids[ClampIndex(centroid, kIsccNbsCentroidCount)].lab;
-}
-
-}  // extern "C"

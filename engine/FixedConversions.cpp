@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
+#include "engine/FixedConversions.h"
+
+namespace {
+
+using enum ColorSpaceCode;
+
+// What one conversion function translates between; built once and cloned into every engine.
+struct EngineSetup {
+    ColorSpaceStruct source;
+    ColorSpaceStruct destination;
+    AdaptationMethod adaptation = AdaptationMethod::None;
+};
+
+// Both sides at the D50 white, as the color books give their CIELAB.
+template <ColorSpaceCode Source, ColorSpaceCode Destination>
+EngineSetup AtD50() {
+    ColorSpaceStruct source, destination;
+    source.SetType(Source);
+    destination.SetType(Destination);
+    return {source, destination};
+}
+
+EngineSetup SpectralToLabD50() {
+    ColorSpaceStruct lab;
+    lab.SetType(Lab);
+    lab.illuminant.SetIlluminant(kBookIlluminantKind, kBookIlluminantTemperature);
+    lab.hasIlluminant = true;
+    return {cColorSpaceTable::DefaultDescription(Spectral), lab};
+}
+
+// Linear sRGB on 0..1 at the white the sRGB node itself reaches, from a 6500 K Planckian light.
+EngineSetup SpectralToLinearSRGB() {
+    ColorSpaceStruct linear = cColorSpaceTable::DefaultDescription(LinearSRGB);
+    for (int32_t channel = 0; channel < 3; ++channel) linear.SetMaximum(channel, 1.0);
+    return {ColorSpaceStruct::BookSpectrum(IlluminantKind::Planckian, 6500.0), linear,
+            AdaptationMethod::XYZScaling};
+}
+
+// Every conversion gives three values a color.
+constexpr size_t kOutputWidth = 3;
+
+bool AllFinite(const double* values, size_t count) {
+    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+}
+
+// Engines keep scratch buffers, so each thread translates on its own engine, built on its first call.
+// A result that is not finite (from NaN or infinite input, or from finite input beyond what a double
+// holds) is a failed conversion like any other: status 1.
+class ThreadEngine {
+public:
+    explicit ThreadEngine(const EngineSetup& setup) {
+        translator_.SetAdaptation(setup.adaptation);
+        translator_.SetSource(setup.source);
+        translator_.SetDestination(setup.destination);
+    }
+
+    // One color: the output is written only on success, and may be the input itself.
+    int32_t TranslateOne(const double* in, double* out) {
+        double result[kOutputWidth];
+        int32_t status = translator_.TranslateArray(in, result, 1);
+        if (status == 0 && !AllFinite(result, kOutputWidth)) status = 1;
+        if (status == 0) std::copy_n(result, kOutputWidth, out);
+        return status;
+    }
+
+    // Every color is converted; one whose result is not finite keeps that result, so a caller can find
+    // it, and fails the call.
+    int32_t TranslateMany(const double* in, double* out, size_t count) {
+        int32_t status = translator_.TranslateArray(in, out, count);
+        if (status == 0 && !AllFinite(out, count * kOutputWidth)) status = 1;
+        return status;
+    }
+
+private:
+    cColorTranslator translator_;
+};
+
+// One color, written only on success, or an array, every color written.
+enum class Form { One, Array };
+
+// One shared, immutable setup per function (thread-safe static initialisation), one engine per thread.
+template <EngineSetup (*MakeSetup)(), Form form>
+int Convert(const double* in, double* out, size_t count) noexcept {
+    int32_t status = 1;
+    try {
+        static const EngineSetup setup = MakeSetup();
+        thread_local ThreadEngine engine(setup);
+        if (in != nullptr && out != nullptr)
+            status =
+                form == Form::Array ? engine.TranslateMany(in, out, count) : engine.TranslateOne(in, out);
+    } catch (...) {
+        // Only building the engine allocates; without memory the call fails and the next one retries.
+    }
+    if (status == 0) return 1;
+    std::printf("translate status: %d\n", static_cast<int>(status));
+    return 0;
+}
+
+}  // namespace
+
+namespace Pigmo {
+
+int ConvertFixed(FixedConversion conversion, const double* in, double* out) noexcept {
+    switch (conversion) {
+        case FixedConversion::SpectralToLabD50: return Convert<SpectralToLabD50, Form::One>(in, out, 1);
+        case FixedConversion::SpectralToLinearSRGB: return Convert<SpectralToLinearSRGB, Form::One>(in, out, 1);
+        case FixedConversion::SRGBToLab: return Convert<AtD50<SRGB, Lab>, Form::One>(in, out, 1);
+        case FixedConversion::LabToSRGB: return Convert<AtD50<Lab, SRGB>, Form::One>(in, out, 1);
+        case FixedConversion::LinearSRGBToLab: return Convert<AtD50<LinearSRGB, Lab>, Form::One>(in, out, 1);
+        case FixedConversion::LabToLinearSRGB: return Convert<AtD50<Lab, LinearSRGB>, Form::One>(in, out, 1);
+        case FixedConversion::LchToLab: return Convert<AtD50<Lch, Lab>, Form::One>(in, out, 1);
+        case FixedConversion::LabToLch: return Convert<AtD50<Lab, Lch>, Form::One>(in, out, 1);
+    }
+    return 0;
+}
+
+int ConvertFixedArray(FixedConversion conversion, const double* in, double* out, size_t count) noexcept {
+    switch (conversion) {
+        case FixedConversion::SpectralToLabD50: return Convert<SpectralToLabD50, Form::Array>(in, out, count);
+        case FixedConversion::SpectralToLinearSRGB:
+            return Convert<SpectralToLinearSRGB, Form::Array>(in, out, count);
+        case FixedConversion::SRGBToLab: return Convert<AtD50<SRGB, Lab>, Form::Array>(in, out, count);
+        case FixedConversion::LabToSRGB: return Convert<AtD50<Lab, SRGB>, Form::Array>(in, out, count);
+        case FixedConversion::LinearSRGBToLab: return Convert<AtD50<LinearSRGB, Lab>, Form::Array>(in, out, count);
+        case FixedConversion::LabToLinearSRGB: return Convert<AtD50<Lab, LinearSRGB>, Form::Array>(in, out, count);
+        case FixedConversion::LchToLab: return Convert<AtD50<Lch, Lab>, Form::Array>(in, out, count);
+        case FixedConversion::LabToLch: return Convert<AtD50<Lab, Lch>, Form::Array>(in, out, count);
+    }
+    return 0;
+}
+
+}  // namespace Pigmo
