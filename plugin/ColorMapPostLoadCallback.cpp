@@ -1,6 +1,6 @@
-#include "ColorMapPostLoadCallback.h"
+#include "plugin/ColorMapPostLoadCallback.h"
 
-#include "Map.h"
+#include "plugin/Map.h"
 
 namespace Pigmo::ColorMap {
 

@@ -1,9 +1,9 @@
-#include "Descriptor.h"
+#include "plugin/Descriptor.h"
 
 #include <new>
 
-#include "Map.h"
-#include "Resource.h"
+#include "plugin/Map.h"
+#include "resources/Resource.h"
 
 namespace Pigmo::ColorMap {
 

@@ -4,22 +4,9 @@
 
 #include <memory>
 
+#include "pigmo/ColorMap.h"
+
 namespace Pigmo::ColorMap {
-
-inline constexpr Class_ID kColorMapClassID(0x52EA6278, 0xA76B89F1);
-
-// Parameter ids of the map's block; scenes store the values under these numbers.
-enum ParameterId : ParamID {
-    colorBookFilePath = 0,
-    selectedColorIndex = 1,
-    currentColorName = 2,
-    currentColorCategory = 3,
-    currentColorSRGB = 4,
-    currentColorLinearRGB = 5,
-    currentColorLAB = 6,
-    currentColorSpectralReflectance = 7,
-    currentTags = 8,
-};
 
 // The one class descriptor of the library: what the Color Map is to the host and to mental ray.
 class Descriptor final : public ClassDesc2,

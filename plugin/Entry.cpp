@@ -1,13 +1,13 @@
 // The host's way in: the process-attach work and the five entry points it looks up by name.
 #include <dlfcn.h>
 
-#include "Descriptor.h"
-#include "Export.h"
-#include "InformationControl.h"
-#include "PaletteControl.h"
-#include "SpectralChart.h"
-#include "StringTable.h"
-#include "Window.h"
+#include "engine/Export.h"
+#include "platform/ui/Window.h"
+#include "plugin/Descriptor.h"
+#include "plugin/panel/InformationControl.h"
+#include "plugin/panel/PaletteControl.h"
+#include "plugin/panel/SpectralChart.h"
+#include "resources/StringTable.h"
 
 namespace Pigmo::ColorMap {
 

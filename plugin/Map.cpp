@@ -1,15 +1,15 @@
-#include "Map.h"
+#include "plugin/Map.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "ColorMapPostLoadCallback.h"
-#include "MapAssetAccessor.h"
-#include "MapDlgProc.h"
-#include "MessageBox.h"
-#include "PaletteList.h"
+#include "platform/ui/MessageBox.h"
+#include "plugin/ColorMapPostLoadCallback.h"
+#include "plugin/MapAssetAccessor.h"
+#include "plugin/PaletteList.h"
+#include "plugin/panel/MapDlgProc.h"
 
 namespace Pigmo::ColorMap {
 
@@ -253,6 +253,7 @@ int Map::GetSelectedIndex() {
 
 bool Map::ReloadColorBook() {
     book_.reset();
+    bookProblem_.clear();
     const MCHAR* path = pblock_->GetStr(colorBookFilePath);
     if (path == nullptr || path[0] == 0) return true;
     const char* error = nullptr;
@@ -264,6 +265,7 @@ bool Map::ReloadColorBook() {
         // Nothing may leave a host call by exception; what was read is let go.
         error = "Out of memory while reading the ColorBook file";
     }
+    bookProblem_ = error;
     MessageBoxA(GetCOREInterface()->GetMAXHWnd(), error, kMessageCaption, MB_OK);
     return false;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Descriptor.h"
-#include "IColorPalletteUser.h"
-#include "SharedBook.h"
+#include "pigmo/ColorMap.h"
+#include "plugin/Descriptor.h"
+#include "plugin/SharedBook.h"
 
 namespace Pigmo::ColorMap {
 
@@ -17,7 +17,8 @@ namespace Pigmo::ColorMap {
 class Map final : public Texmap,
                   public imrShaderTranslation,
                   public IColorPalletteUser,
-                  public IColorInformation {
+                  public IColorInformation,
+                  public IColorBookStatus {
 public:
     // A map being loaded from a scene chooses no default book; its post-load callback reads the book.
     Map(Descriptor* descriptor, bool loading);
@@ -85,6 +86,10 @@ public:
     const char* GetTag(unsigned int index) const override;
     int GetTagCount() const override;
 
+    // Whether the last book given was read, for the host side.
+    bool IsBookLoaded() const override { return bookProblem_.empty(); }
+    const char* GetBookProblem() const override { return bookProblem_.c_str(); }
+
     // Reads the book parameter 0 names (maps naming the same unchanged file share one reading); a
     // book that cannot be read is reported in a message box. True when the whole book was read or
     // there is none.
@@ -114,6 +119,7 @@ private:
     Interval valid_;
     std::vector<std::string> palettePaths_;
     std::shared_ptr<const SharedBook> book_;
+    std::string bookProblem_;  // what the message box said when the book could not be read
     int scrollPosition_ = 0;
 };
 

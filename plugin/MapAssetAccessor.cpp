@@ -1,6 +1,6 @@
-#include "MapAssetAccessor.h"
+#include "plugin/MapAssetAccessor.h"
 
-#include "Map.h"
+#include "plugin/Map.h"
 
 namespace Pigmo::ColorMap {
 

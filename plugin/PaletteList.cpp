@@ -1,11 +1,11 @@
-#include "PaletteList.h"
+#include "plugin/PaletteList.h"
 
 #include <string>
 
-#include "ColorBookReader.h"
-#include "Map.h"
-#include "PaletteDiscovery.h"
-#include "Resource.h"
+#include "colorbook/ColorBookReader.h"
+#include "colorbook/PaletteDiscovery.h"
+#include "plugin/Map.h"
+#include "resources/Resource.h"
 
 namespace Pigmo::ColorMap {
 

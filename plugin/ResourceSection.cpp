@@ -2,9 +2,9 @@
 // Windows module's resource section is.
 #include <dlfcn.h>
 
-#include "DialogTemplate.h"
-#include "ModuleResources.h"
-#include "StringTable.h"
+#include "hostsdk/host/ModuleResources.h"
+#include "plugin/panel/DialogTemplate.h"
+#include "resources/StringTable.h"
 
 namespace Pigmo {
 

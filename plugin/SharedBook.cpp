@@ -1,11 +1,11 @@
-#include "SharedBook.h"
+#include "plugin/SharedBook.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "ColorBookReader.h"
+#include "colorbook/ColorBookReader.h"
 
 namespace Pigmo::ColorMap {
 

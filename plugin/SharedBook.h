@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ColorInformation.h"
+#include "colorbook/ColorInformation.h"
 
 namespace Pigmo::ColorMap {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Resource.h"
+#include "resources/Resource.h"
 
 namespace Pigmo {
 

@@ -1,8 +1,8 @@
-#include "DialogTemplate.h"
+#include "plugin/panel/DialogTemplate.h"
 
 #include <iterator>
 
-#include "Resource.h"
+#include "resources/Resource.h"
 
 namespace Pigmo {
 

@@ -1,10 +1,10 @@
-#include "InformationControl.h"
+#include "plugin/panel/InformationControl.h"
 
 #include <cstdio>
 #include <string>
 
-#include "ColorInformation.h"
-#include "Descriptor.h"
+#include "colorbook/ColorInformation.h"
+#include "plugin/Descriptor.h"
 
 namespace Pigmo::ColorMap {
 

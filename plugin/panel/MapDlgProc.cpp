@@ -1,14 +1,14 @@
-#include "MapDlgProc.h"
+#include "plugin/panel/MapDlgProc.h"
 
 #include <cstdio>
 #include <string>
 
-#include "Map.h"
-#include "PaletteDiscovery.h"
-#include "PaletteList.h"
-#include "Paths.h"
-#include "Resource.h"
-#include "Truncate.h"
+#include "colorbook/PaletteDiscovery.h"
+#include "platform/Paths.h"
+#include "plugin/Map.h"
+#include "plugin/PaletteList.h"
+#include "plugin/panel/Truncate.h"
+#include "resources/Resource.h"
 
 namespace Pigmo::ColorMap {
 

@@ -1,14 +1,14 @@
-#include "PaletteControl.h"
+#include "plugin/panel/PaletteControl.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
 
-#include "Descriptor.h"
-#include "IColorPalletteUser.h"
-#include "Resource.h"
-#include "Truncate.h"
+#include "pigmo/ColorMap.h"
+#include "plugin/Descriptor.h"
+#include "plugin/panel/Truncate.h"
+#include "resources/Resource.h"
 
 namespace Pigmo::ColorMap {
 

@@ -1,10 +1,10 @@
-#include "SpectralChart.h"
+#include "plugin/panel/SpectralChart.h"
 
 #include <cstdio>
 
-#include "ColorInformation.h"
-#include "Descriptor.h"
-#include "Truncate.h"
+#include "colorbook/ColorInformation.h"
+#include "plugin/Descriptor.h"
+#include "plugin/panel/Truncate.h"
 
 namespace Pigmo::ColorMap {
 

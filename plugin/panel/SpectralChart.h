@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 namespace Pigmo::ColorMap {
 
