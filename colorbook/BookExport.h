@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "AseBook.h"
-#include "ColorInformation.h"
+#include "colorbook/AseBook.h"
+#include "colorbook/ColorInformation.h"
+#include "engine/Export.h"
 
 namespace Pigmo {
 
@@ -13,7 +14,7 @@ namespace Pigmo {
 // file goes through the one safe save, so an existing file is replaced only by a complete new one.
 // Records without a color are left out and named in the returned warnings. Throws std::runtime_error
 // with one line naming the file.
-std::vector<std::string> ExportColorBook(const std::string& path, const std::string& bookName,
+PIGMO_API std::vector<std::string> ExportColorBook(const std::string& path, const std::string& bookName,
                                          const std::vector<ColorInformation>& records, AseModel model);
 
 }  // namespace Pigmo

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ColorInformation.h"
+#include "colorbook/ColorInformation.h"
+#include "engine/Export.h"
 
 namespace Pigmo {
 
@@ -20,7 +21,7 @@ struct ColorBookFailure {
 
 // Receives a book read in one pass: its name and color count, then each color in order, then what the
 // reader had to say about the book as a whole.
-class ColorBookVisitor {
+class PIGMO_API ColorBookVisitor {
 public:
     // paletteName is the book's name: a CxF 2.1 book's first "PaletteName" (empty when it has no
     // palette), a CxF3 file's description, a GIMP palette's "Name:", else the file name without its
@@ -41,18 +42,18 @@ protected:
 
 // The reader reports through shared buffers; callers on several threads hold this lock from the call
 // until they have copied its text.
-std::mutex& ColorBookReaderLock();
+PIGMO_API std::mutex& ColorBookReaderLock();
 
 // One line for a book that did not open: the reader's text, led by the path unless the text names it
 // already, then the cause where the failure gives one.
-std::string ColorBookFailureText(const char* path, const char* errorMessage, const ColorBookFailure& failure);
+PIGMO_API std::string ColorBookFailureText(const char* path, const char* errorMessage, const ColorBookFailure& failure);
 
 // Opens the book once, whatever its format (CxF 2.1, CxF3, ASE or GPL, told from its content), and hands
 // its colors to visitor one at a time, so a caller can use each record and let it go. On failure returns
 // false, with nothing visited, and points *errorMessage (when not null) at a text valid until the next
 // error or string load: the string-table texts of the CxF reader (also for a file that cannot be read
 // or parsed as XML), else one line of the reader's own, such as what an unread format looks like.
-bool ReadColorBook(const char* path, ColorBookVisitor& visitor, const char** errorMessage,
+PIGMO_API bool ReadColorBook(const char* path, ColorBookVisitor& visitor, const char** errorMessage,
                    ColorBookFailure* failure = nullptr);
 
 // A whole book in memory, as ReadColorBook hands it over.
@@ -63,16 +64,16 @@ struct ColorBook {
 };
 
 // Reads the whole book into book, replacing what it held; fails as ReadColorBook does.
-bool ReadColorBook(const char* path, ColorBook& book, const char** errorMessage,
+PIGMO_API bool ReadColorBook(const char* path, ColorBook& book, const char** errorMessage,
                    ColorBookFailure* failure = nullptr);
 
 // Appends one record per color of the book to records (which is not cleared first). True when the
 // book opened, also when it holds no color; false with *errorMessage as OpenColorBook sets it.
-bool LoadColorBook(const char* path, std::vector<ColorInformation>& records, const char** errorMessage);
+PIGMO_API bool LoadColorBook(const char* path, std::vector<ColorInformation>& records, const char** errorMessage);
 
 // The book's display name, as ColorBookVisitor::Begin receives it. name is left as it is when a CxF 2.1
 // book has no palette or the book does not open. Only the start of the book is read, in bounded memory
 // (for CxF 2.1 up to the first palette's tag); damage further on is found when the book is loaded.
-bool ReadPaletteName(const char* path, std::string& name, const char** errorMessage);
+PIGMO_API bool ReadPaletteName(const char* path, std::string& name, const char** errorMessage);
 
 }  // namespace Pigmo

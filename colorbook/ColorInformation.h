@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "IColorInformation.h"
+#include "colorbook/IColorInformation.h"
+#include "engine/Export.h"
 
 namespace Pigmo {
 
@@ -11,7 +12,7 @@ namespace Pigmo {
 // (380 to 730 nm by 10 nm), else from the book's sRGB. The sRGB field and, when the book gives no
 // RGB, the linear RGB the map renders follow from that CIELAB, adapted to sRGB's D65 white with
 // Bradford; book RGB is decoded into linear RGB as it is. What cannot be derived is 0.
-class ColorInformation final : public IColorInformation {
+class PIGMO_API ColorInformation final : public IColorInformation {
 public:
     // lab and rgb are null when the book gives none; rgb is gamma-encoded sRGB on 0 to 255.
     // reflectance holds reflectanceCount values, or is null (then no curve is kept).
@@ -49,6 +50,6 @@ private:
 // The "#RRGGBB" code of an sRGB color on the 0 to 255 scale: each channel clamped to that range and
 // truncated (within a hundredth, the error of a round trip through CIELAB), red first. Every place that
 // shows such a code uses this one.
-std::string HtmlColorCode(double red, double green, double blue);
+PIGMO_API std::string HtmlColorCode(double red, double green, double blue);
 
 }  // namespace Pigmo

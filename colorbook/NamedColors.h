@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/Export.h"
+
 namespace Pigmo {
 
 // The colors one warning is about: all counted, the first few named, so the warning stays one line
 // however many there are.
-class NamedColors {
+class PIGMO_API NamedColors {
 public:
     // detail, when not empty, follows the name in parentheses.
     void Add(const std::string& name, const std::string& detail = "");

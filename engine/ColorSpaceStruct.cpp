@@ -1,10 +1,10 @@
-#include "ColorSpaceStruct.h"
+#include "engine/ColorSpaceStruct.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "ColorSpaceTable.h"
+#include "engine/ColorSpaceTable.h"
 
 namespace {
 
@@ -58,6 +58,10 @@ bool SameBits(double a, double b) {
 ColorSpaceStruct::ColorSpaceStruct() {
     ApplyViewingPreset(0);
 }
+
+ColorSpaceStruct::ColorSpaceStruct(const ColorSpaceStruct&) = default;
+ColorSpaceStruct& ColorSpaceStruct::operator=(const ColorSpaceStruct&) = default;
+ColorSpaceStruct::~ColorSpaceStruct() = default;
 
 std::unique_ptr<ColorSpaceStruct> ColorSpaceStruct::Clone() const {
     return std::make_unique<ColorSpaceStruct>(*this);

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "Export.h"
-#include "IlluminantStruct.h"
+#include "engine/Export.h"
+#include "engine/IlluminantStruct.h"
 
 class ColorSpaceStruct;
 enum class ColorSpaceCode : int32_t;
@@ -51,9 +51,10 @@ public:
     std::vector<double> maximum;  // empty: default range
 
     ColorSpaceStruct();
-    ColorSpaceStruct(const ColorSpaceStruct&) = default;
-    ColorSpaceStruct& operator=(const ColorSpaceStruct&) = default;
-    ~ColorSpaceStruct() override = default;
+    // Out of line, so a program copies and destroys descriptions through the library's own code.
+    ColorSpaceStruct(const ColorSpaceStruct&);
+    ColorSpaceStruct& operator=(const ColorSpaceStruct&);
+    ~ColorSpaceStruct() override;
 
     std::unique_ptr<ColorSpaceStruct> Clone() const override;
     int32_t GetChannelCount() const override;

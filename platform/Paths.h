@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Export.h"
+
 namespace Pigmo::Platform {
 
 // Paths may be written with backslashes, as on Windows; the file system wants slashes.
-std::string NativePath(std::string_view path);
+PIGMO_PLATFORM_API std::string NativePath(std::string_view path);
 
 }  // namespace Pigmo::Platform

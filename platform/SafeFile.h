@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Export.h"
+
 namespace Pigmo::Platform {
 
 // The one way the programs write a file. A regular file (or a new one) is written to a temporary
@@ -14,6 +16,6 @@ namespace Pigmo::Platform {
 //
 // Throws std::runtime_error with one line: "no output file given" for an empty path, else
 // "cannot write PATH: why" ("permission denied", "folder F is not writable", "is a directory", ...).
-void WriteFileSafely(const std::string& path, std::string_view bytes);
+PIGMO_PLATFORM_API void WriteFileSafely(const std::string& path, std::string_view bytes);
 
 }  // namespace Pigmo::Platform

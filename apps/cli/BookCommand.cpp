@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "BookExport.h"
-#include "ColorBookReader.h"
-#include "Commands.h"
-#include "NamedColors.h"
-#include "Output.h"
-#include "PaletteDiscovery.h"
-#include "Paths.h"
-#include "Progress.h"
-#include "Settings.h"
-#include "ValueLines.h"
+#include "apps/cli/Commands.h"
+#include "apps/common/Output.h"
+#include "apps/cli/Progress.h"
+#include "apps/cli/ValueLines.h"
+#include "colorbook/BookExport.h"
+#include "colorbook/ColorBookReader.h"
+#include "colorbook/NamedColors.h"
+#include "colorbook/PaletteDiscovery.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
 
 namespace {
 

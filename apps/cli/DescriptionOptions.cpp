@@ -1,4 +1,4 @@
-#include "DescriptionOptions.h"
+#include "apps/cli/DescriptionOptions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ColorSpaceTable.h"
+#include "engine/ColorSpaceTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ColorSpaceTable.h"
+#include "engine/ColorSpaceTable.h"
 
 // What a command may say about the two descriptions of a conversion. Every description option
 // comes as --NAME (both sides), --from-NAME and --to-NAME; the form for one side wins over the

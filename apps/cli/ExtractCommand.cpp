@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ColorInformation.h"
-#include "Commands.h"
-#include "ImageFile.h"
-#include "Output.h"
-#include "Progress.h"
-#include "ValueLines.h"
+#include "apps/cli/Commands.h"
+#include "apps/common/Output.h"
+#include "apps/cli/Progress.h"
+#include "apps/cli/ValueLines.h"
+#include "colorbook/ColorInformation.h"
+#include "engine/image/ImageFile.h"
 #include "pigmo/bp.h"
 
 namespace {

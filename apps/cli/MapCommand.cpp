@@ -9,30 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "Descriptor.h"
-#include "IColorPalletteUser.h"
-#include "Json.h"
-#include "MaterialEditor.h"
-#include "MessageBox.h"
-#include "Output.h"
-#include "Paths.h"
-#include "PluginLibrary.h"
-#include "Png.h"
-#include "Render.h"
-#include "SafeFile.h"
-#include "Scene.h"
-#include "ShaderCreation.h"
-#include "ValueLines.h"
-#include "ViewportTextures.h"
+#include "apps/cli/Commands.h"
+#include "apps/common/Output.h"
+#include "apps/cli/ValueLines.h"
+#include "hostsdk/host/Json.h"
+#include "hostsdk/host/MaterialEditor.h"
+#include "hostsdk/host/PluginLibrary.h"
+#include "hostsdk/host/Png.h"
+#include "hostsdk/host/Render.h"
+#include "hostsdk/host/Scene.h"
+#include "hostsdk/host/ShaderCreation.h"
+#include "hostsdk/host/ViewportTextures.h"
+#include "pigmo/ColorMap.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
 using Pigmo::Host::Json;
 using Pigmo::Host::Scene;
-
-// The map's parameter 0, colorBookFilePath: what the file button of its rollout sets.
-constexpr ParamID kBookParameter = 0;
 
 struct MapArguments {
     std::string scene;
@@ -61,13 +57,12 @@ private:
 };
 
 // Prints the message boxes the plug-in showed since the last look, as "Pigmo Color Map: text", each
-// distinct one once with how often it was shown; returns how many distinct ones there were.
-std::size_t ShowMessageBoxes() {
+// distinct one once with how often it was shown.
+void ShowMessageBoxes() {
     const std::vector<Pigmo::Platform::ShownMessageBox> boxes = Pigmo::Platform::TakeMessageBoxes();
     std::fflush(stdout);
     for (const Pigmo::Platform::ShownMessageBox& box : boxes)
         std::fprintf(stderr, "%s\n", Printable(box.caption + ": " + box.CountedText()).c_str());
-    return boxes.size();
 }
 
 // A loaded scene's first map. A book that has gone is reported, and the map still renders its color.
@@ -88,6 +83,13 @@ const Pigmo::IColorInformation& CurrentColor(Texmap& map) {
     const auto* color = dynamic_cast<const Pigmo::IColorInformation*>(static_cast<Animatable*>(&map));
     if (color == nullptr) throw std::runtime_error("the map does not describe its color");
     return *color;
+}
+
+// Whether the map read the book it was last given; what went wrong was shown in its message box.
+bool BookLoaded(Texmap& map) {
+    const auto* status = dynamic_cast<const Pigmo::IColorBookStatus*>(static_cast<Animatable*>(&map));
+    if (status == nullptr) throw std::runtime_error("the map does not say whether its book loaded");
+    return status->IsBookLoaded();
 }
 
 IParamBlock2& Parameters(Texmap& map) {
@@ -132,10 +134,10 @@ void SetBook(Texmap& map, const std::string& file) {
     // The scene may be opened from anywhere.
     const std::string path =
         file.empty() ? file : std::filesystem::absolute(file).lexically_normal().string();
-    if (!Parameters(map).SetValue(kBookParameter, 0, path.c_str()))
+    if (!Parameters(map).SetValue(Pigmo::ColorMap::colorBookFilePath, 0, path.c_str()))
         throw std::runtime_error("the map took no book");
-    if (ShowMessageBoxes() > 0)
-        throw std::runtime_error("cannot use the book " + file + "; nothing was written");
+    ShowMessageBoxes();
+    if (!BookLoaded(map)) throw std::runtime_error("cannot use the book " + file + "; nothing was written");
 }
 
 void RunNew(const MapArguments& arguments) {
@@ -144,8 +146,8 @@ void RunNew(const MapArguments& arguments) {
     Texmap& map = scene.NewMap(Pigmo::ColorMap::kColorMapClassID);
     if (arguments.book.empty()) {
         // A fresh map takes the first system palette and picks its first color itself.
-        if (ShowMessageBoxes() > 0)
-            throw std::runtime_error("cannot use the default book; nothing was written");
+        ShowMessageBoxes();
+        if (!BookLoaded(map)) throw std::runtime_error("cannot use the default book; nothing was written");
         if (arguments.pick) Pick(map, *arguments.pick);
     } else {
         Pigmo::Platform::TakeMessageBoxes();  // about the default book, which is replaced at once
@@ -184,7 +186,7 @@ void RunShow(const MapArguments& arguments) {
     Scene scene = host.Load(arguments.scene);
     Texmap& map = FirstMap(scene, arguments.scene);
     // The map may keep a path written the Windows way, as palette discovery gives it.
-    const std::string book = Pigmo::Platform::NativePath(Parameters(map).GetStr(kBookParameter));
+    const std::string book = Pigmo::Platform::NativePath(Parameters(map).GetStr(Pigmo::ColorMap::colorBookFilePath));
     Pigmo::IColorPalletteUser& palette = Palette(map);
     const Pigmo::IColorInformation& color = CurrentColor(map);
     std::vector<std::string> tags;

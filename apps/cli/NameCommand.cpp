@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "DescriptionOptions.h"
-#include "Output.h"
-#include "ValueLines.h"
+#include "apps/cli/Commands.h"
+#include "apps/cli/DescriptionOptions.h"
+#include "apps/common/Output.h"
+#include "apps/cli/ValueLines.h"
 #include "pigmo/bp.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ColorBookReader.h"
-#include "Commands.h"
-#include "Output.h"
-#include "PaletteDiscovery.h"
-#include "Paths.h"
-#include "Settings.h"
-#include "ValueLines.h"
+#include "apps/cli/Commands.h"
+#include "apps/common/Output.h"
+#include "apps/cli/ValueLines.h"
+#include "colorbook/ColorBookReader.h"
+#include "colorbook/PaletteDiscovery.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "Progress.h"
+#include "apps/cli/Progress.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "Output.h"
+#include "apps/common/Output.h"
 
 Progress::Progress(std::string command)
     : command_(std::move(command)),

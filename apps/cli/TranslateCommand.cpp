@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ColorTranslator.h"
-#include "Commands.h"
-#include "DescriptionOptions.h"
-#include "Output.h"
-#include "ValueLines.h"
+#include "apps/cli/Commands.h"
+#include "apps/cli/DescriptionOptions.h"
+#include "apps/common/Output.h"
+#include "apps/cli/ValueLines.h"
+#include "engine/ColorTranslator.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ValueLines.h"
+#include "apps/cli/ValueLines.h"
 
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 
-#include "Output.h"
-#include "Progress.h"
+#include "apps/common/Output.h"
+#include "apps/cli/Progress.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Commands.h"
-#include "Output.h"
+#include "apps/common/CommandLine.h"
+#include "apps/cli/Commands.h"
+#include "apps/common/Output.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "apps/common/CommandLine.h"
 
-#include "Output.h"
+#include "apps/common/Output.h"
 
 void SetUpCommandLine(CLI::App& app, const std::string& program) {
     app.name(program);

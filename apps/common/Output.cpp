@@ -1,4 +1,4 @@
-#include "Output.h"
+#include "apps/common/Output.h"
 
 #include <cmath>
 #include <cstdio>

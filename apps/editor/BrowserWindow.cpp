@@ -1,4 +1,4 @@
-#include "BrowserWindow.h"
+#include "apps/editor/BrowserWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,14 +6,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ClosePrompt.h"
-#include "Dialogs.h"
-#include "FileDialog.h"
-#include "MessageBox.h"
-#include "Output.h"
-#include "Paths.h"
-#include "WindowPlace.h"
+#include "apps/common/Output.h"
+#include "apps/editor/ClosePrompt.h"
+#include "apps/editor/Dialogs.h"
+#include "apps/editor/WindowPlace.h"
+#include "hostsdk/host/FileDialog.h"
 #include "pigmo/bp.h"
+#include "platform/Paths.h"
+#include "platform/ui/MessageBox.h"
 
 // After the host's headers, which declare TRUE and FALSE before GLib makes them macros.
 #include <adwaita.h>
@@ -25,8 +25,6 @@
 
 namespace {
 
-// The map's parameter 0, colorBookFilePath: what the rollout's file button sets.
-constexpr ParamID kBookParameter = 0;
 
 // The window's size without a remembered one, within the screen.
 constexpr int kDefaultWidth = 1120;
@@ -330,7 +328,7 @@ const Pigmo::IColorInformation* BrowserWindow::ColorAt(int index) const {
 
 std::string BrowserWindow::BookPath() const {
     IParamBlock2* block = Map().GetParamBlock(0);
-    const MCHAR* book = block == nullptr ? nullptr : block->GetStr(kBookParameter);
+    const MCHAR* book = block == nullptr ? nullptr : block->GetStr(Pigmo::ColorMap::colorBookFilePath);
     // The map may keep a path written the Windows way, as palette discovery gives it.
     return book == nullptr ? std::string() : Pigmo::Platform::NativePath(book);
 }
@@ -417,7 +415,7 @@ bool BrowserWindow::UseBook(const std::string& file) {
     }
     BPColorBookClose(book);
     IParamBlock2* block = Map().GetParamBlock(0);
-    if (block == nullptr || !block->SetValue(kBookParameter, 0, path.c_str()))
+    if (block == nullptr || !block->SetValue(Pigmo::ColorMap::colorBookFilePath, 0, path.c_str()))
         throw std::runtime_error("the map took no book");
     ShowStatus("Opened the book " + path + "; Enter or a double click picks a color");
     return true;

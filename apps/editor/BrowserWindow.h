@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "ColorDetails.h"
-#include "IColorPalletteUser.h"
-#include "PanelView.h"
-#include "PluginLibrary.h"
-#include "Scene.h"
-#include "SwatchGrid.h"
+#include "apps/editor/ColorDetails.h"
+#include "apps/editor/PanelView.h"
+#include "apps/editor/SwatchGrid.h"
+#include "hostsdk/host/PluginLibrary.h"
+#include "hostsdk/host/Scene.h"
+#include "pigmo/ColorMap.h"
 
 // GLib defines TRUE and FALSE as macros; the host's headers, which declare them, come first.
 #include <gtk/gtk.h>

@@ -1,4 +1,4 @@
-#include "ClosePrompt.h"
+#include "apps/editor/ClosePrompt.h"
 
 namespace {
 

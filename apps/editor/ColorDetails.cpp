@@ -1,11 +1,11 @@
-#include "ColorDetails.h"
+#include "apps/editor/ColorDetails.h"
 
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "Dialogs.h"
-#include "SwatchDrawing.h"
+#include "apps/editor/Dialogs.h"
+#include "apps/editor/SwatchDrawing.h"
 #include "pigmo/bp.h"
 
 namespace {

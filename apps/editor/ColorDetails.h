@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "IColorInformation.h"
-#include "WinTypes.h"
+#include "colorbook/IColorInformation.h"
+#include "platform/WinTypes.h"
 
 // GLib defines TRUE and FALSE as macros; the host's headers, which declare them, come first.
 #include <gtk/gtk.h>

@@ -1,4 +1,4 @@
-#include "ColorSearch.h"
+#include "apps/editor/ColorSearch.h"
 
 #include <algorithm>
 

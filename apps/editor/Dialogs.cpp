@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "apps/editor/Dialogs.h"
 
 #include <filesystem>
 #include <memory>

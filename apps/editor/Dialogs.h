@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FileDialog.h"
+#include "hostsdk/host/FileDialog.h"
 
 // GLib defines TRUE and FALSE as macros; the host's headers, which declare them, come first.
 #include <gtk/gtk.h>

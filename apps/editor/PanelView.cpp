@@ -1,9 +1,9 @@
-#include "PanelView.h"
+#include "apps/editor/PanelView.h"
 
 #include <cmath>
 
-#include "Desktop.h"
-#include "Dialogs.h"
+#include "apps/editor/Dialogs.h"
+#include "platform/ui/Desktop.h"
 
 PanelView::PanelView() : area_(gtk_drawing_area_new()), scroller_(gtk_scrolled_window_new()) {
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), Draw, this, nullptr);

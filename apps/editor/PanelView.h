@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "MaterialEditor.h"
+#include "hostsdk/host/MaterialEditor.h"
 
 // GLib defines TRUE and FALSE as macros; the host's headers, which declare them, come first.
 #include <gtk/gtk.h>

@@ -1,4 +1,4 @@
-#include "SwatchDrawing.h"
+#include "apps/editor/SwatchDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "SwatchGrid.h"
+#include "apps/editor/SwatchGrid.h"
 
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
-#include "ColorSearch.h"
-#include "Dialogs.h"
-#include "SwatchDrawing.h"
+#include "apps/editor/ColorSearch.h"
+#include "apps/editor/Dialogs.h"
+#include "apps/editor/SwatchDrawing.h"
 
 namespace {
 

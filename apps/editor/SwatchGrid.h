@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "IColorPalletteUser.h"
-#include "WinTypes.h"
+#include "pigmo/ColorMap.h"
+#include "platform/WinTypes.h"
 
 // GLib defines TRUE and FALSE as macros; the host's headers, which declare them, come first.
 #include <gtk/gtk.h>

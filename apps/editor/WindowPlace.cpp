@@ -1,4 +1,4 @@
-#include "WindowPlace.h"
+#include "apps/editor/WindowPlace.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
 namespace {
 

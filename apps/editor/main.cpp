@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "CommandLine.h"
-#include "Descriptor.h"
-#include "BrowserWindow.h"
-#include "Output.h"
-#include "PluginLibrary.h"
-#include "Scene.h"
+#include "apps/common/CommandLine.h"
+#include "apps/common/Output.h"
+#include "apps/editor/BrowserWindow.h"
+#include "hostsdk/host/PluginLibrary.h"
+#include "hostsdk/host/Scene.h"
+#include "pigmo/ColorMap.h"
 
 // GLib defines TRUE and FALSE as macros; the host's headers, which declare them, come first.
 #include <adwaita.h>

@@ -42,7 +42,8 @@ std::string Demangled(const std::string& name) {
     return status == 0 ? std::string(text.get()) : name;
 }
 
-// The public surface: C functions, plug-in entry points, engine classes with their vtables and typeinfo.
+// The public surface: C functions, plug-in entry points, engine classes with their vtables and typeinfo,
+// and the programs' own calls.
 bool IsAllowed(const ExportedSymbol& symbol) {
     static const std::set<std::string> entryPoints = {"LibDescription", "LibNumberClasses", "LibClassDesc",
                                                       "LibVersion", "CanAutoDefer"};
@@ -54,7 +55,16 @@ bool IsAllowed(const ExportedSymbol& symbol) {
         "(cColor\\w*|cMatrixDC|cDataCollection|cMathEngine|cDeltaEBase|cCIE\\w*|cCMC\\w*|ChromaticAdaptation|"
         "[A-Z]\\w*Struct)"
         "(<.*>)?(::|$)|^theMathEngine$");
-    return std::regex_search(Demangled(symbol.name), engineClass);
+    // What pigmo and pigmo-editor call beside the C interface: the color books, image files and three
+    // platform functions.
+    static const std::regex programsSurface(
+        "^((vtable|typeinfo|typeinfo name) for )?Pigmo::("
+        "ColorBookVisitor|ColorBookFailureText|ColorBookReaderLock|ReadColorBook|LoadColorBook|ReadPaletteName|"
+        "ExportColorBook|NamedColors|ColorInformation|HtmlColorCode|FindFirstSystemPalette|FindFirstUserPalette|"
+        "FileNameOf|CollectPalettePaths|FindDefaultPalettePath|PaletteDisplayName|LoadImageFile|DominantLab|"
+        "Platform::(NativePath|UnusableSettings|WriteFileSafely))\\b");
+    const std::string name = Demangled(symbol.name);
+    return std::regex_search(name, engineClass) || std::regex_search(name, programsSurface);
 }
 
 TEST(Exports, OnlyThePublicSurfaceLeavesTheLibrary) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// Marks the platform functions the programs call in libpigmo.so; everything else stays hidden.
+#define PIGMO_PLATFORM_API __attribute__((visibility("default")))
