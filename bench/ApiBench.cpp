@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
 #include "pigmo/bp.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "ColorSpaceCIECAM02.h"
-#include "ColorSpaceStruct.h"
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
+#include "engine/ColorSpaceStruct.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
+#include "engine/nodes/ColorSpaceCIECAM02.h"
 
 namespace {
 

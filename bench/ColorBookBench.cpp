@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ColorBookReader.h"
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
+#include "colorbook/ColorBookReader.h"
 
 namespace {
 

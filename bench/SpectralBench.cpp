@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "ColorSpaceSpectral.h"
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
+#include "engine/nodes/ColorSpaceSpectral.h"
 
 namespace {
 

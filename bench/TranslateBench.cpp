@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "AseBook.h"
+#include "colorbook/AseBook.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 
-#include "BookValues.h"
-#include "NamedColors.h"
+#include "colorbook/BookValues.h"
+#include "colorbook/NamedColors.h"
 
 namespace Pigmo {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "BookError.h"
-#include "ColorBookReader.h"
+#include "colorbook/BookError.h"
+#include "colorbook/ColorBookReader.h"
 
 namespace Pigmo {
 

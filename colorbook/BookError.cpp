@@ -1,8 +1,8 @@
-#include "BookError.h"
+#include "colorbook/BookError.h"
 
 #include <cstdio>
 
-#include "StringTable.h"
+#include "resources/StringTable.h"
 
 namespace Pigmo {
 

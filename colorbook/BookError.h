@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ColorBookReader.h"
+#include "colorbook/ColorBookReader.h"
 
 namespace Pigmo {
 

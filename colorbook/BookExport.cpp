@@ -1,12 +1,12 @@
-#include "BookExport.h"
+#include "colorbook/BookExport.h"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-#include "GplBook.h"
-#include "NamedColors.h"
-#include "SafeFile.h"
+#include "colorbook/GplBook.h"
+#include "colorbook/NamedColors.h"
+#include "platform/SafeFile.h"
 
 namespace Pigmo {
 

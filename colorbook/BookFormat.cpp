@@ -1,4 +1,4 @@
-#include "BookFormat.h"
+#include "colorbook/BookFormat.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "XmlNames.h"
+#include "colorbook/XmlNames.h"
 
 namespace Pigmo {
 

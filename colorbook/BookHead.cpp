@@ -1,4 +1,4 @@
-#include "BookHead.h"
+#include "colorbook/BookHead.h"
 
 #include <unistd.h>
 

@@ -1,10 +1,10 @@
-#include "BookSpectrum.h"
+#include "colorbook/BookSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ColorInformation.h"
-#include "Interpolation.h"
+#include "colorbook/ColorInformation.h"
+#include "engine/spectral/Interpolation.h"
 
 namespace Pigmo {
 

@@ -1,4 +1,4 @@
-#include "BookValues.h"
+#include "colorbook/BookValues.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ColorBookReader.h"
+#include "colorbook/ColorBookReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,17 +10,17 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "AseBook.h"
-#include "BookError.h"
-#include "BookFormat.h"
-#include "BookHead.h"
-#include "CxF2Reader.h"
-#include "CxF3Reader.h"
-#include "GplBook.h"
-#include "PaletteDiscovery.h"
-#include "Paths.h"
-#include "RegularFile.h"
-#include "XmlNames.h"
+#include "colorbook/AseBook.h"
+#include "colorbook/BookError.h"
+#include "colorbook/BookFormat.h"
+#include "colorbook/BookHead.h"
+#include "colorbook/CxF2Reader.h"
+#include "colorbook/CxF3Reader.h"
+#include "colorbook/GplBook.h"
+#include "colorbook/PaletteDiscovery.h"
+#include "colorbook/XmlNames.h"
+#include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace Pigmo {
 

@@ -1,11 +1,11 @@
-#include "CxF2Reader.h"
+#include "colorbook/CxF2Reader.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
 
-#include "BookValues.h"
+#include "colorbook/BookValues.h"
 
 namespace Pigmo {
 

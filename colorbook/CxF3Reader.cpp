@@ -1,4 +1,4 @@
-#include "CxF3Reader.h"
+#include "colorbook/CxF3Reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "BookSpectrum.h"
-#include "BookValues.h"
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
-#include "NamedColors.h"
+#include "colorbook/BookSpectrum.h"
+#include "colorbook/BookValues.h"
+#include "colorbook/NamedColors.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
 
 namespace Pigmo {
 

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "ColorBookReader.h"
+#include "colorbook/ColorBookReader.h"
 
 namespace Pigmo {
 

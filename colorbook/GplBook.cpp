@@ -1,10 +1,10 @@
-#include "GplBook.h"
+#include "colorbook/GplBook.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "NamedColors.h"
+#include "colorbook/NamedColors.h"
 
 namespace Pigmo {
 

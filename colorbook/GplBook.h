@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ColorBookReader.h"
+#include "colorbook/ColorBookReader.h"
 
 namespace Pigmo {
 

@@ -1,4 +1,4 @@
-#include "NamedColors.h"
+#include "colorbook/NamedColors.h"
 
 namespace Pigmo {
 

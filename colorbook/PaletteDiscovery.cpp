@@ -1,8 +1,8 @@
-#include "PaletteDiscovery.h"
+#include "colorbook/PaletteDiscovery.h"
 
-#include "ColorBookReader.h"
-#include "Registry.h"
-#include "ShellFolder.h"
+#include "colorbook/ColorBookReader.h"
+#include "platform/Registry.h"
+#include "platform/ShellFolder.h"
 
 namespace Pigmo {
 

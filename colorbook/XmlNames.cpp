@@ -1,4 +1,4 @@
-#include "XmlNames.h"
+#include "colorbook/XmlNames.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,6 @@
-#include "ChromaticAdaptation.h"
+#include "engine/ChromaticAdaptation.h"
 
-#include "Matrix3.h"
+#include "engine/Matrix3.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Export.h"
+#include "engine/Export.h"
 
 // Chromatic adaptation methods, with their stored values.
 enum class AdaptationMethod : int32_t {

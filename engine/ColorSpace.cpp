@@ -1,4 +1,4 @@
-#include "ColorSpace.h"
+#include "engine/ColorSpace.h"
 
 cColorSpace::~cColorSpace() = default;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "ElementaryFunctions.h"
-#include "Export.h"
+#include "engine/ElementaryFunctions.h"
+#include "engine/Export.h"
 
 // A conversion node: converts one color between its space and the connection space,
 // CIE XYZ relative to a white of Y = 1, or directly between two spaces (Convert).

@@ -1,11 +1,11 @@
-#include "ColorSpaceTable.h"
+#include "engine/ColorSpaceTable.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 
-#include "ColorSpaceSRGB.h"
+#include "engine/nodes/ColorSpaceSRGB.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "ChromaticAdaptation.h"
-#include "ColorSpaceStruct.h"
-#include "Export.h"
+#include "engine/ChromaticAdaptation.h"
+#include "engine/ColorSpaceStruct.h"
+#include "engine/Export.h"
 
 // The color-space codes with a name. Stored descriptions and the C interface keep the integer;
 // codes without a name here (the encodings 28 to 45, the multi-channel spaces 48 to 83) stay

@@ -1,24 +1,24 @@
-#include "ColorTranslator.h"
+#include "engine/ColorTranslator.h"
 
 #include <algorithm>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
-#include "ColorSpaceCIECAM02.h"
-#include "ColorSpaceDensity.h"
-#include "ColorSpaceLab.h"
-#include "ColorSpaceLabtoLch.h"
-#include "ColorSpaceLch.h"
-#include "ColorSpaceLchtoLab.h"
-#include "ColorSpaceLinearRIMM.h"
-#include "ColorSpaceLinearSRGB.h"
-#include "ColorSpaceLux.h"
-#include "ColorSpaceSRGB.h"
-#include "ColorSpaceSpectral.h"
-#include "ColorSpaceTable.h"
-#include "ColorSpaceXYZ.h"
-#include "ColorSpaceYxy.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/nodes/ColorSpaceCIECAM02.h"
+#include "engine/nodes/ColorSpaceDensity.h"
+#include "engine/nodes/ColorSpaceLab.h"
+#include "engine/nodes/ColorSpaceLabtoLch.h"
+#include "engine/nodes/ColorSpaceLch.h"
+#include "engine/nodes/ColorSpaceLchtoLab.h"
+#include "engine/nodes/ColorSpaceLinearRIMM.h"
+#include "engine/nodes/ColorSpaceLinearSRGB.h"
+#include "engine/nodes/ColorSpaceLux.h"
+#include "engine/nodes/ColorSpaceSRGB.h"
+#include "engine/nodes/ColorSpaceSpectral.h"
+#include "engine/nodes/ColorSpaceXYZ.h"
+#include "engine/nodes/ColorSpaceYxy.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ChromaticAdaptation.h"
-#include "ColorSpace.h"
-#include "ColorSpaceStruct.h"
-#include "DataCollection.h"
-#include "Export.h"
-#include "VectorKernels.h"
+#include "engine/ChromaticAdaptation.h"
+#include "engine/ColorSpace.h"
+#include "engine/ColorSpaceStruct.h"
+#include "engine/DataCollection.h"
+#include "engine/Export.h"
+#include "engine/VectorKernels.h"
 
 // Build() result when validation refuses the pair.
 inline constexpr int32_t kTranslatorRefused = 83;

@@ -1,4 +1,4 @@
-#include "DataCollection.h"
+#include "engine/DataCollection.h"
 
 #include <algorithm>
 

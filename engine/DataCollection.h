@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "ColorSpaceStruct.h"
-#include "Export.h"
+#include "engine/ColorSpaceStruct.h"
+#include "engine/Export.h"
 
 // A block of doubles, rows by columns, row-major, with an optional description of its color space.
 class PIGMO_API cDataCollection {

@@ -1,6 +1,6 @@
-#include "IlluminantStruct.h"
+#include "engine/IlluminantStruct.h"
 
-#include "IlluminantSetup.h"
+#include "engine/spectral/IlluminantSetup.h"
 
 bool IlluminantStruct::operator==(const IlluminantStruct& other) const {
     if (observer != other.observer || observerAge != other.observerAge || fieldSize != other.fieldSize ||

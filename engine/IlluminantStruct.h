@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Export.h"
+#include "engine/Export.h"
 
 // Kinds of light source, with their stored values.
 enum class IlluminantKind : int32_t {

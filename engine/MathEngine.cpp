@@ -1,4 +1,4 @@
-#include "MathEngine.h"
+#include "engine/MathEngine.h"
 
 #include <cmath>
 #include <vector>

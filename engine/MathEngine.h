@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataCollection.h"
-#include "Export.h"
+#include "engine/DataCollection.h"
+#include "engine/Export.h"
 
 // Stateless matrix operations on cMatrixDC; used through the one global instance.
 class PIGMO_API cMathEngine {

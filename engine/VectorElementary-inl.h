@@ -15,7 +15,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ElementaryFunctions.h"
+#include "engine/ElementaryFunctions.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace VectorKernels {

@@ -1,6 +1,6 @@
 // Compiled once per instruction set Highway targets; the first call picks the best the processor has.
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "VectorKernels.cpp"
+#define HWY_TARGET_INCLUDE "engine/VectorKernels.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 
 #include <hwy/highway.h>
@@ -10,10 +10,10 @@
 #include <cstring>
 #include <numbers>
 
-#include "ColorSpace.h"
-#include "ElementaryFunctions.h"
-#include "VectorKernels.h"
-#include "VectorElementary-inl.h"
+#include "engine/ColorSpace.h"
+#include "engine/ElementaryFunctions.h"
+#include "engine/VectorElementary-inl.h"
+#include "engine/VectorKernels.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace VectorKernels {

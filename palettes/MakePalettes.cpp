@@ -2,8 +2,6 @@
 // test color samples from a colord "CIE-TCS.sp" reference file.
 //   pigmo_make_palettes <CIE-TCS.sp> <output folder>
 
-#include <pigmo/bp.h>
-
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "pigmo/bp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FileSearch.h"
+#include "platform/FileSearch.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "WinTypes.h"
+#include "platform/WinTypes.h"
 
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;

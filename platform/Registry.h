@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "WinTypes.h"
+#include "platform/WinTypes.h"
 
 inline HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::uintptr_t{0x80000002});
 inline constexpr DWORD REG_SZ = 1;

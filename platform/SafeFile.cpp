@@ -1,4 +1,4 @@
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "RegularFile.h"
+#include "platform/RegularFile.h"
 
 namespace Pigmo::Platform {
 

@@ -1,9 +1,9 @@
-#include "Settings.h"
+#include "platform/Settings.h"
 
 #include <cstdlib>
 
-#include "Registry.h"
-#include "ShellFolder.h"
+#include "platform/Registry.h"
+#include "platform/ShellFolder.h"
 
 namespace Pigmo::Platform {
 

@@ -1,4 +1,4 @@
-#include "ShellFolder.h"
+#include "platform/ShellFolder.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/WinTypes.h"
 
 inline constexpr int CSIDL_APPDATA = 0x001A;
 inline constexpr DWORD SHGFP_TYPE_CURRENT = 0;

@@ -1,4 +1,4 @@
-#include "Cie2006Inputs.h"
+#include "engine/data/Cie2006Inputs.h"
 
 // CIE 170-1:2006, Tables 6.4, 6.6, 6.10; lens at 390 and 395 nm extrapolated linearly from 400-405 nm
 const Cie2006Row kCie2006Inputs[kCie2006Count] = {

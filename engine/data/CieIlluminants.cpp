@@ -1,4 +1,4 @@
-#include "CieIlluminants.h"
+#include "engine/data/CieIlluminants.h"
 
 // ISO/CIE 11664-2:2022, Table B.1 (illuminant D50, 5-nm rows to two decimals)
 const double kIlluminantD50[kIlluminantD50Count] = {

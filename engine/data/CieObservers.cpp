@@ -1,4 +1,4 @@
-#include "CieObservers.h"
+#include "engine/data/CieObservers.h"
 
 // CIE 018:2019, Table 6 (CIE 1931 standard colorimetric observer, 1 nm)
 const double kCie1931X[kCie1931XYCount] = {

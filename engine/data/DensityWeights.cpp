@@ -1,4 +1,4 @@
-#include "DensityWeights.h"
+#include "engine/data/DensityWeights.h"
 
 // ISO 5-3, spectral products for colour (status) and visual densities, 10 nm
 const double kDensityWeights[kDensityChannelCount][kDensityWeightCount] = {

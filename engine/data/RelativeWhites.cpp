@@ -1,4 +1,4 @@
-#include "RelativeWhites.h"
+#include "engine/data/RelativeWhites.h"
 
 #include <limits>
 

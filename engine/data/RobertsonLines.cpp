@@ -1,4 +1,4 @@
-#include "RobertsonLines.h"
+#include "engine/data/RobertsonLines.h"
 
 // Wyszecki & Stiles, Color Science, 2nd ed., Table 1(3.11), u at 325 mired corrected to 0.24792
 const RobertsonLine kRobertsonLines[kRobertsonLineCount] = {

@@ -1,4 +1,4 @@
-#include "WeightingSets.h"
+#include "engine/data/WeightingSets.h"
 
 // ASTM E308, tristimulus weighting factors for 10-nm intervals, 1931 observer
 const FixedWeightingSet kFixedWeightingSets[kFixedWeightingSetCount] = {

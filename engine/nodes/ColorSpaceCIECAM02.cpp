@@ -1,10 +1,10 @@
-#include "ColorSpaceCIECAM02.h"
+#include "engine/nodes/ColorSpaceCIECAM02.h"
 
 #include <cmath>
 
-#include "ChromaticAdaptation.h"
-#include "ColorSpaceTable.h"
-#include "Matrix3.h"
+#include "engine/ChromaticAdaptation.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/Matrix3.h"
 
 namespace {
 

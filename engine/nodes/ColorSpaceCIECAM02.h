@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "ColorSpace.h"
-#include "ColorSpaceStruct.h"
-#include "Export.h"
+#include "engine/ColorSpace.h"
+#include "engine/ColorSpaceStruct.h"
+#include "engine/Export.h"
 
 // CIECAM02 appearance correlates (CIE 159:2004) of connection-space colors. The viewing model is
 // computed once from the description; the derived classes only choose which three correlates

@@ -1,11 +1,11 @@
-#include "ColorSpaceDensity.h"
+#include "engine/nodes/ColorSpaceDensity.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "DensityWeights.h"
-#include "IlluminantSampler.h"
-#include "Interpolation.h"
+#include "engine/data/DensityWeights.h"
+#include "engine/spectral/IlluminantSampler.h"
+#include "engine/spectral/Interpolation.h"
 
 cColorSpaceDensity::cColorSpaceDensity(const ColorSpaceStruct& destination, const ColorSpaceStruct& source) {
     const double start = source.wavelengthStart;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ColorSpace.h"
-#include "ColorSpaceStruct.h"
+#include "engine/ColorSpace.h"
+#include "engine/ColorSpaceStruct.h"
 
 // Reflectance spectrum to red, green, blue and visual density: each a weighted sum of band
 // densities, the weighting functions carried to the source's band grid.

@@ -1,4 +1,4 @@
-#include "ColorSpaceLab.h"
+#include "engine/nodes/ColorSpaceLab.h"
 
 cColorSpaceLab::cColorSpaceLab(const ColorSpaceStruct& description) {
     const double* white = description.EffectiveWhite();

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "ColorSpace.h"
-#include "ColorSpaceStruct.h"
-#include "ElementaryFunctions.h"
+#include "engine/ColorSpace.h"
+#include "engine/ColorSpaceStruct.h"
+#include "engine/ElementaryFunctions.h"
 
 // CIELAB relative to the white of its description. The per-color steps are inline, so the
 // translator's kernels compile each chain as one function.

@@ -1,4 +1,4 @@
-#include "ColorSpaceLch.h"
+#include "engine/nodes/ColorSpaceLch.h"
 
 cColorSpaceLch::cColorSpaceLch(const ColorSpaceStruct& description) : lab_(description) {}
 

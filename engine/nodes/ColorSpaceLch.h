@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorSpaceLab.h"
+#include "engine/nodes/ColorSpaceLab.h"
 
 // CIE LCh(ab) relative to the white of its description; hue in degrees.
 class PIGMO_API cColorSpaceLch : public cColorSpace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorSpace.h"
+#include "engine/ColorSpace.h"
 
 // Direct LCh to CIELAB for two descriptions of the same white.
 class PIGMO_API cColorSpaceLchtoLab : public cColorSpace {

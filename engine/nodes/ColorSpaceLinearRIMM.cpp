@@ -1,4 +1,4 @@
-#include "ColorSpaceLinearRIMM.h"
+#include "engine/nodes/ColorSpaceLinearRIMM.h"
 
 // Both matrices are rounded to four decimals independently, so a round trip is exact to about 1e-4.
 void cColorSpaceLinearRIMM::ToXYZ(const double* in, double* out) {

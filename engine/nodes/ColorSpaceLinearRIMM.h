@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorSpace.h"
+#include "engine/ColorSpace.h"
 
 // Linear RIMM RGB (ROMM primaries, D50), unit scale both ways.
 class PIGMO_API cColorSpaceLinearRIMM : public cColorSpace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorSpaceSRGB.h"
+#include "engine/nodes/ColorSpaceSRGB.h"
 
 // Linear sRGB: reads 0..255, writes 0..1 (the scale the renderer takes).
 class PIGMO_API cColorSpaceLinearSRGB : public cColorSpace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorSpace.h"
+#include "engine/ColorSpace.h"
 
 // Illuminance: the luminance Y alone.
 class PIGMO_API cColorSpaceLux : public cColorSpace {

@@ -1,6 +1,6 @@
-#include "ColorSpaceSRGB.h"
+#include "engine/nodes/ColorSpaceSRGB.h"
 
-#include "Matrix3.h"
+#include "engine/Matrix3.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "ColorSpace.h"
-#include "ElementaryFunctions.h"
+#include "engine/ColorSpace.h"
+#include "engine/ElementaryFunctions.h"
 
 // sRGB, gamma-encoded on 0..255; its XYZ is relative to the D65 white of the primaries. The
 // per-color steps are inline, so the translator's kernels compile each chain as one function.

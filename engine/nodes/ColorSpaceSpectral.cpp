@@ -1,13 +1,13 @@
-#include "ColorSpaceSpectral.h"
+#include "engine/nodes/ColorSpaceSpectral.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "IlluminantSampler.h"
-#include "Interpolation.h"
-#include "ObserverSampler.h"
-#include "SpragueCoefficients.h"
-#include "WeightingSets.h"
+#include "engine/data/SpragueCoefficients.h"
+#include "engine/data/WeightingSets.h"
+#include "engine/spectral/IlluminantSampler.h"
+#include "engine/spectral/Interpolation.h"
+#include "engine/spectral/ObserverSampler.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ColorSpace.h"
-#include "ColorSpaceStruct.h"
-#include "IlluminantStruct.h"
+#include "engine/ColorSpace.h"
+#include "engine/ColorSpaceStruct.h"
+#include "engine/IlluminantStruct.h"
 
 struct FixedWeightingSet;
 

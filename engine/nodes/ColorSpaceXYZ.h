@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorSpace.h"
+#include "engine/ColorSpace.h"
 
 // CIE XYZ with Y of the white = 1: the connection space itself.
 class PIGMO_API cColorSpaceXYZ : public cColorSpace {

@@ -1,4 +1,4 @@
-#include "ColorSpaceYxy.h"
+#include "engine/nodes/ColorSpaceYxy.h"
 
 cColorSpaceYxy::cColorSpaceYxy(const ColorSpaceStruct& description) {
     const double* white = description.EffectiveWhite();

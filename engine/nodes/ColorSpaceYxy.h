@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorSpace.h"
-#include "ColorSpaceStruct.h"
+#include "engine/ColorSpace.h"
+#include "engine/ColorSpaceStruct.h"
 
 // CIE Yxy: Y (white = 1) and the chromaticity x, y.
 class PIGMO_API cColorSpaceYxy : public cColorSpace {

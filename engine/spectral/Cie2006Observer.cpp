@@ -1,13 +1,13 @@
-#include "Cie2006Observer.h"
+#include "engine/spectral/Cie2006Observer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "Cie2006Inputs.h"
-#include "CieObservers.h"
-#include "Interpolation.h"
-#include "Matrix3.h"
+#include "engine/Matrix3.h"
+#include "engine/data/Cie2006Inputs.h"
+#include "engine/data/CieObservers.h"
+#include "engine/spectral/Interpolation.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "IlluminantSampler.h"
+#include "engine/spectral/IlluminantSampler.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Interpolation.h"
-#include "SpragueCoefficients.h"
+#include "engine/data/SpragueCoefficients.h"
+#include "engine/spectral/Interpolation.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ColorSpaceSpectral.h"
-#include "IlluminantStruct.h"
+#include "engine/IlluminantStruct.h"
+#include "engine/nodes/ColorSpaceSpectral.h"
 
 // The illuminant's power at start + i * step for i < count. Kind 0 is 100 everywhere. Sprague
 // and Lagrange modes interpolate a 5- or 10-nm table to whole nanometres with their own

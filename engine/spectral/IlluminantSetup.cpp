@@ -1,13 +1,13 @@
-#include "IlluminantSetup.h"
+#include "engine/spectral/IlluminantSetup.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "CieIlluminants.h"
-#include "ColorSpaceSpectral.h"
-#include "ColorSpaceStruct.h"
-#include "RelativeWhites.h"
-#include "RobertsonLines.h"
+#include "engine/ColorSpaceStruct.h"
+#include "engine/data/CieIlluminants.h"
+#include "engine/data/RelativeWhites.h"
+#include "engine/data/RobertsonLines.h"
+#include "engine/nodes/ColorSpaceSpectral.h"
 
 namespace {
 

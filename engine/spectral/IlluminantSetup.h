@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "IlluminantStruct.h"
+#include "engine/IlluminantStruct.h"
 
 // Fills a record for an illuminant kind: its spectral power table, then its relative white
 // (from the white table for the 1931 and 1964 observers where tabulated, otherwise computed from

@@ -1,4 +1,4 @@
-#include "Interpolation.h"
+#include "engine/spectral/Interpolation.h"
 
 #include <algorithm>
 #include <cmath>

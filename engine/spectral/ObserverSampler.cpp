@@ -1,10 +1,10 @@
-#include "ObserverSampler.h"
+#include "engine/spectral/ObserverSampler.h"
 
 #include <algorithm>
 
-#include "Cie2006Observer.h"
-#include "CieObservers.h"
-#include "Interpolation.h"
+#include "engine/data/CieObservers.h"
+#include "engine/spectral/Cie2006Observer.h"
+#include "engine/spectral/Interpolation.h"
 
 namespace {
 

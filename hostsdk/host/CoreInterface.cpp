@@ -1,4 +1,4 @@
-#include "CoreInterface.h"
+#include "hostsdk/host/CoreInterface.h"
 
 namespace {
 

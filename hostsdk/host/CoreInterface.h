@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "maxapi.h"
+#include <maxapi.h>
 
 namespace Pigmo::Host {
 

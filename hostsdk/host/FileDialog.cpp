@@ -1,4 +1,4 @@
-#include "FileDialog.h"
+#include "hostsdk/host/FileDialog.h"
 
 #include <utility>
 

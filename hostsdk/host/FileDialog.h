@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "maxtypes.h"
+#include <maxtypes.h>
 
 namespace Pigmo::Host {
 

@@ -1,14 +1,14 @@
-#include "MaterialEditor.h"
+#include "hostsdk/host/MaterialEditor.h"
 
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
-#include "ColorManager.h"
-#include "ColorSwatch.h"
-#include "CoreInterface.h"
-#include "CustButton.h"
-#include "Desktop.h"
+#include "hostsdk/host/CoreInterface.h"
+#include "hostsdk/sdk/ColorManager.h"
+#include "hostsdk/sdk/ColorSwatch.h"
+#include "hostsdk/sdk/CustButton.h"
+#include "platform/ui/Desktop.h"
 
 namespace Pigmo::Host {
 

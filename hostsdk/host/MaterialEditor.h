@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "Render.h"
-#include "imtl.h"
+#include "hostsdk/host/Render.h"
+#include <imtl.h>
 
 namespace Pigmo::Host {
 

@@ -1,4 +1,4 @@
-#include "ModuleResources.h"
+#include "hostsdk/host/ModuleResources.h"
 
 #include <map>
 #include <mutex>

@@ -3,8 +3,8 @@
 // The resources a module carries (dialog templates, string-table texts), which Windows finds in the
 // module's file by instance handle. Here a module makes them known while it is loaded.
 
-#include "Window.h"
-#include "maxtypes.h"
+#include "platform/ui/Window.h"
+#include <maxtypes.h>
 
 namespace Pigmo::Host {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "iparamb2.h"
+#include <iparamb2.h>
 
 namespace Pigmo::Host {
 

@@ -1,4 +1,4 @@
-#include "Png.h"
+#include "hostsdk/host/Png.h"
 
 #include <png.h>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Render.h"
-#include "bitmap.h"
+#include "hostsdk/host/Render.h"
+#include <bitmap.h>
 
 namespace Pigmo::Host {
 

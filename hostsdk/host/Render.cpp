@@ -1,4 +1,4 @@
-#include "Render.h"
+#include "hostsdk/host/Render.h"
 
 #include <cmath>
 #include <stdexcept>

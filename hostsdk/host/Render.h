@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imtl.h"
+#include <imtl.h>
 
 namespace Pigmo::Host {
 

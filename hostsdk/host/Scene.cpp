@@ -1,4 +1,4 @@
-#include "Scene.h"
+#include "hostsdk/host/Scene.h"
 
 #include <unistd.h>
 
@@ -13,11 +13,11 @@
 #include <unordered_set>
 #include <utility>
 
-#include "CoreInterface.h"
-#include "Json.h"
-#include "ParamBlock2.h"
-#include "RegularFile.h"
-#include "SafeFile.h"
+#include "hostsdk/host/CoreInterface.h"
+#include "hostsdk/host/Json.h"
+#include "hostsdk/sdk/ParamBlock2.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeFile.h"
 
 namespace Pigmo::Host {
 

@@ -1,6 +1,6 @@
-#include "ShaderCreation.h"
+#include "hostsdk/host/ShaderCreation.h"
 
-#include "ParamBlock2.h"
+#include "hostsdk/sdk/ParamBlock2.h"
 
 namespace Pigmo::Host {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mentalray.h"
+#include <mentalray.h>
 
 namespace Pigmo::Host {
 

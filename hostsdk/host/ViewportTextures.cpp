@@ -1,4 +1,4 @@
-#include "ViewportTextures.h"
+#include "hostsdk/host/ViewportTextures.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bitmap.h"
-#include "imtl.h"
+#include <bitmap.h>
+#include <imtl.h>
 
 namespace Pigmo::Host {
 

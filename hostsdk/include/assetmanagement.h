@@ -2,7 +2,7 @@
 
 // Assets: the files a scene depends on, known to the host's asset manager by id.
 
-#include "maxtypes.h"
+#include <maxtypes.h>
 
 namespace MaxSDK::AssetManagement {
 

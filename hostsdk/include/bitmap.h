@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "assetmanagement.h"
-#include "maxtypes.h"
+#include <assetmanagement.h>
+#include <maxtypes.h>
 
 // 16 bits a channel.
 struct BMM_Color_64 {

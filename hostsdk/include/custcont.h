@@ -3,8 +3,8 @@
 // The host's custom controls the rollout uses: the push button and the color swatch. Their window
 // classes ("CustButton", "ColorSwatch") are the host's; a plug-in reaches one through its interface.
 
-#include "Window.h"
-#include "maxtypes.h"
+#include "platform/ui/Window.h"
+#include <maxtypes.h>
 
 // The notification code of a click, in the high word of the WM_COMMAND a button sends its parent.
 inline constexpr WORD BN_CLICKED = 0;

@@ -2,7 +2,7 @@
 
 // Function publishing: interfaces a class or an object offers by id.
 
-#include "maxtypes.h"
+#include <maxtypes.h>
 
 class ClassDesc;
 

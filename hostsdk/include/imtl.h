@@ -2,7 +2,7 @@
 
 // Materials and texture maps: shading, viewport textures, parameter dialogs.
 
-#include "iparamb2.h"
+#include <iparamb2.h>
 
 struct BITMAPINFO;
 class Bitmap;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "ifnpub.h"
-#include "ref.h"
+#include <ifnpub.h>
+#include <ref.h>
 
 namespace MaxSDK::AssetManagement {
 class AssetUser;

@@ -2,7 +2,7 @@
 
 // The host application as a plug-in sees it.
 
-#include "maxtypes.h"
+#include <maxtypes.h>
 
 class HostExport Interface {
 public:

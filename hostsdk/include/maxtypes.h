@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "WinTypes.h"
+#include "platform/WinTypes.h"
 
 // What libpigmo-hostsdk.so exports to plug-ins and host tools.
 #define HostExport __attribute__((visibility("default")))

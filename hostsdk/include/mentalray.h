@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "iparamb2.h"
+#include <iparamb2.h>
 
 inline constexpr Interface_ID IMRSHADERTRANSLATION_INTERFACE_ID(0x1C396ABD, 0x5F964E0C);
 inline constexpr Interface_ID IMRSHADERTRANSLATION_CLASSINFO_INTERFACE_ID(0x17A76FD6, 0x5AB32BCD);

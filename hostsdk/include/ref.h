@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "maxtypes.h"
+#include <maxtypes.h>
 
 enum RefResult { REF_FAIL, REF_SUCCEED, REF_DONTCARE, REF_STOP, REF_INVALID };
 enum IOResult { IO_OK = 0, IO_END = 1, IO_ERROR = 2 };

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <string>
 
-#include "assetmanagement.h"
+#include <assetmanagement.h>
 
 namespace MaxSDK::AssetManagement {
 

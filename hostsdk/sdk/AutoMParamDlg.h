@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "ParamMap2.h"
-#include "imtl.h"
+#include "hostsdk/sdk/ParamMap2.h"
+#include <imtl.h>
 
 namespace Pigmo::Host {
 

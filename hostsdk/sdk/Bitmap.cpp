@@ -1,4 +1,4 @@
-#include "bitmap.h"
+#include <bitmap.h>
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "AutoMParamDlg.h"
-#include "ParamBlock2.h"
+#include "hostsdk/sdk/AutoMParamDlg.h"
+#include "hostsdk/sdk/ParamBlock2.h"
 
 ClassDesc::~ClassDesc() = default;
 

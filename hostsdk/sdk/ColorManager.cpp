@@ -1,9 +1,9 @@
-#include "ColorManager.h"
+#include "hostsdk/sdk/ColorManager.h"
 
 #include <iterator>
 
-#include "Window.h"
-#include "maxapi.h"
+#include "platform/ui/Window.h"
+#include <maxapi.h>
 
 namespace Pigmo::Host {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "ControlToolTip.h"
+#include "hostsdk/sdk/ControlToolTip.h"
 
 namespace Pigmo::Host {
 

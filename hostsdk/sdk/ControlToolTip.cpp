@@ -1,4 +1,4 @@
-#include "ControlToolTip.h"
+#include "hostsdk/sdk/ControlToolTip.h"
 
 namespace Pigmo::Host {
 

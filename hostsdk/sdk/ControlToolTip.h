@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 namespace Pigmo::Host {
 

@@ -1,10 +1,10 @@
-#include "CustButton.h"
+#include "hostsdk/sdk/CustButton.h"
 
 #include <memory>
 #include <string>
 
-#include "ControlStates.h"
-#include "custcont.h"
+#include "hostsdk/sdk/ControlStates.h"
+#include <custcont.h>
 
 namespace Pigmo::Host {
 

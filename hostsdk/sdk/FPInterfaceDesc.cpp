@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ifnpub.h"
-#include "iparamb2.h"
+#include <ifnpub.h>
+#include <iparamb2.h>
 
 void FPInterfaceDesc::LoadDescriptor(Interface_ID id, const MCHAR* int_name, StringResID descr, ClassDesc* cd,
                                      ULONG flag, ...) {

@@ -1,4 +1,4 @@
-#include "maxtypes.h"
+#include <maxtypes.h>
 
 #include <algorithm>
 

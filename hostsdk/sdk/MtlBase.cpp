@@ -1,6 +1,6 @@
 #include <string>
 
-#include "imtl.h"
+#include <imtl.h>
 
 MtlBase& MtlBase::operator=(const MtlBase& other) {
     name_ = other.name_;

@@ -1,4 +1,4 @@
-#include "ParamBlock2.h"
+#include "hostsdk/sdk/ParamBlock2.h"
 
 #include <algorithm>
 #include <cmath>

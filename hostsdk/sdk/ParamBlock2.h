@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "assetmanagement.h"
-#include "iparamb2.h"
+#include <assetmanagement.h>
+#include <iparamb2.h>
 
 namespace Pigmo::Host {
 

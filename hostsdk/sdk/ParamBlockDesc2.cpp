@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "ParamBlock2.h"
+#include "hostsdk/sdk/ParamBlock2.h"
 
 namespace {
 

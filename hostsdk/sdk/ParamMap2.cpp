@@ -1,11 +1,11 @@
-#include "ParamMap2.h"
+#include "hostsdk/sdk/ParamMap2.h"
 
 #include <map>
 
-#include "FileDialog.h"
-#include "ModuleResources.h"
-#include "Paths.h"
-#include "custcont.h"
+#include "hostsdk/host/FileDialog.h"
+#include "hostsdk/host/ModuleResources.h"
+#include "platform/Paths.h"
+#include <custcont.h>
 
 namespace Pigmo::Host {
 

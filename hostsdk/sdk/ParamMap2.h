@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Window.h"
-#include "iparamb2.h"
+#include "platform/ui/Window.h"
+#include <iparamb2.h>
 
 namespace Pigmo::Host {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "maxapi.h"
+#include <maxapi.h>
 
 namespace {
 

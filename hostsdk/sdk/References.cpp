@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "ParamBlock2.h"
-#include "ref.h"
+#include "hostsdk/sdk/ParamBlock2.h"
+#include <ref.h>
 
 using Pigmo::Host::ParamBlock2;
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 namespace Pigmo::Platform {
 

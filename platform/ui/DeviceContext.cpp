@@ -1,11 +1,11 @@
-#include "DeviceContext.h"
+#include "platform/ui/DeviceContext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "HandleTable.h"
+#include "platform/ui/HandleTable.h"
 
 namespace Pigmo::Platform::Ui {
 

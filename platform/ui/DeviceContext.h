@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "GdiObjects.h"
-#include "WindowTree.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

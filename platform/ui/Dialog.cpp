@@ -1,6 +1,6 @@
 // "#32770" and dialogs from templates in dialog units.
-#include "GdiObjects.h"
-#include "WindowTree.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -2,8 +2,8 @@
 #include <utility>
 #include <vector>
 
-#include "Desktop.h"
-#include "DeviceContext.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/DeviceContext.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -1,5 +1,5 @@
 // "Edit": one line of text in a sunken edge; a read-only edit shows the dialog's face color.
-#include "WindowTree.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

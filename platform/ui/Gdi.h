@@ -4,7 +4,7 @@
 // by face, height and weight, and the drawing calls the Parts use. Shapes are drawn without
 // antialiasing, pixel for pixel as GDI draws them; text is antialiased.
 
-#include "WinTypes.h"
+#include "platform/WinTypes.h"
 
 #define WINAPI_EXPORT __attribute__((visibility("default")))
 

@@ -1,4 +1,4 @@
-#include "GdiObjects.h"
+#include "platform/ui/GdiObjects.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -10,8 +10,8 @@
 #include <map>
 #include <utility>
 
-#include "HandleTable.h"
-#include "Window.h"
+#include "platform/ui/HandleTable.h"
+#include "platform/ui/Window.h"
 
 namespace Pigmo::Platform::Ui {
 

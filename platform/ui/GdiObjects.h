@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "Gdi.h"
+#include "platform/ui/Gdi.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GdiObjects.h"
-#include "WindowTree.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 inline constexpr UINT MB_OK = 0x00000000;
 inline constexpr int IDOK = 1;

@@ -1,5 +1,5 @@
-#include "Desktop.h"
-#include "WindowTree.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -2,8 +2,8 @@
 // scroll bar, painted by the system and not by the window's procedure.
 #include <algorithm>
 
-#include "DeviceContext.h"
-#include "WindowTree.h"
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

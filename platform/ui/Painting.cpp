@@ -1,8 +1,8 @@
 #include <utility>
 
-#include "Desktop.h"
-#include "DeviceContext.h"
-#include "WindowTree.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -1,5 +1,5 @@
 // "Static": one line of text per line break in the dialog font, on the dialog's face color.
-#include "WindowTree.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

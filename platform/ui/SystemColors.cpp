@@ -1,6 +1,6 @@
 #include <array>
 
-#include "WindowTree.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Desktop.h"
-#include "WindowTree.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

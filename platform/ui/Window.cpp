@@ -1,4 +1,4 @@
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 #include <strings.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "DeviceContext.h"
-#include "HandleTable.h"
-#include "WindowTree.h"
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/HandleTable.h"
+#include "platform/ui/WindowTree.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
-#include "Gdi.h"
-#include "WinTypes.h"
+#include "platform/WinTypes.h"
+#include "platform/ui/Gdi.h"
 
 #define CALLBACK
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 namespace Pigmo::Platform::Ui {
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "BatchBound.h"
 #include "pigmo/bp.h"
+#include "tests/support/BatchBound.h"
 
 namespace {
 

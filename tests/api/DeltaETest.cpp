@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "BatchBound.h"
-#include "ColorDifference.h"
-#include "SharmaPairs.h"
+#include "engine/difference/ColorDifference.h"
 #include "pigmo/bp.h"
+#include "tests/api/SharmaPairs.h"
+#include "tests/support/BatchBound.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "BatchBound.h"
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
-#include "SharmaPairs.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
 #include "pigmo/bp.h"
+#include "tests/api/SharmaPairs.h"
+#include "tests/support/BatchBound.h"
 
 namespace {
 

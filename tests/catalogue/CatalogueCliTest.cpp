@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "RunPigmo.h"
-#include "TempFolder.h"
 #include "pigmo/bp.h"
+#include "tests/support/RunPigmo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

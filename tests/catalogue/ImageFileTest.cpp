@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "pigmo/bp.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ColorSpaceCIECAM02.h"
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
+#include "engine/nodes/ColorSpaceCIECAM02.h"
 
 namespace {
 

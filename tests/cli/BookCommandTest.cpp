@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "RunPigmo.h"
-#include "TempFolder.h"
+#include "tests/support/RunPigmo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "RunPigmo.h"
+#include "tests/support/RunPigmo.h"
 
 namespace {
 

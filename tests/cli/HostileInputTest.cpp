@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ColorBookReader.h"
-#include "Output.h"
-#include "RunPigmo.h"
-#include "TempFolder.h"
+#include "apps/common/Output.h"
+#include "colorbook/ColorBookReader.h"
+#include "tests/support/RunPigmo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

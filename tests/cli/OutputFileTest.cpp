@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "RunPigmo.h"
-#include "TempFolder.h"
+#include "tests/support/RunPigmo.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "DecodedPng.h"
-#include "RunPigmo.h"
-#include "TempFolder.h"
+#include "tests/cli/DecodedPng.h"
+#include "tests/support/RunPigmo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "Registry.h"
-#include "TempFolder.h"
+#include "platform/Registry.h"
+#include "tests/support/TempFolder.h"
 
 // A temporary folder per test with small CxF books written into it.
 class BookFolder : public TempFolder {

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "BookFiles.h"
-#include "BookHead.h"
+#include "colorbook/BookHead.h"
+#include "tests/colorbook/BookFiles.h"
 
 namespace {
 

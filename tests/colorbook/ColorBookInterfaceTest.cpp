@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pigmo/bp.h>
 
 #include <atomic>
 #include <cmath>
@@ -9,8 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "BookFiles.h"
-#include "Registry.h"
+#include "pigmo/bp.h"
+#include "platform/Registry.h"
+#include "tests/colorbook/BookFiles.h"
 
 namespace {
 

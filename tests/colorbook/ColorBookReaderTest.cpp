@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
-#include <pigmo/bp.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "BookFiles.h"
-#include "ColorBookReader.h"
+#include "colorbook/ColorBookReader.h"
+#include "pigmo/bp.h"
+#include "tests/colorbook/BookFiles.h"
 
 namespace {
 

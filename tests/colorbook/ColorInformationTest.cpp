@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <pigmo/bp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "ColorBookReader.h"
-#include "ColorInformation.h"
+#include "colorbook/ColorBookReader.h"
+#include "colorbook/ColorInformation.h"
+#include "pigmo/bp.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <pigmo/bp.h>
 
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "BookFiles.h"
-#include "ColorBookReader.h"
+#include "colorbook/ColorBookReader.h"
+#include "pigmo/bp.h"
+#include "tests/colorbook/BookFiles.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
-#include <pigmo/bp.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "BookFiles.h"
-#include "ColorBookReader.h"
-#include "PaletteDiscovery.h"
-#include "Registry.h"
+#include "colorbook/ColorBookReader.h"
+#include "colorbook/PaletteDiscovery.h"
+#include "pigmo/bp.h"
+#include "platform/Registry.h"
+#include "tests/colorbook/BookFiles.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "AseBook.h"
-#include "BookExport.h"
-#include "BookFiles.h"
-#include "ColorBookReader.h"
+#include "colorbook/AseBook.h"
+#include "colorbook/BookExport.h"
+#include "colorbook/ColorBookReader.h"
+#include "tests/colorbook/BookFiles.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ColorSearch.h"
-#include "TempFolder.h"
-#include "WindowPlace.h"
+#include "apps/editor/ColorSearch.h"
+#include "apps/editor/WindowPlace.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

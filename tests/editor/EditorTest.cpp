@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "RunPigmo.h"
-#include "TempFolder.h"
+#include "tests/support/RunPigmo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

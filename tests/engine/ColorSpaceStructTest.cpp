@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ColorSpaceTable.h"
+#include "engine/ColorSpaceTable.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
 
 namespace {
 

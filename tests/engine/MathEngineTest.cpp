@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MathEngine.h"
+#include "engine/MathEngine.h"
 
 namespace {
 

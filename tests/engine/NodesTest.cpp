@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "ColorSpaceLab.h"
-#include "ColorSpaceLch.h"
-#include "ColorSpaceLinearRIMM.h"
-#include "ColorSpaceSRGB.h"
-#include "ColorSpaceYxy.h"
+#include "engine/nodes/ColorSpaceLab.h"
+#include "engine/nodes/ColorSpaceLch.h"
+#include "engine/nodes/ColorSpaceLinearRIMM.h"
+#include "engine/nodes/ColorSpaceSRGB.h"
+#include "engine/nodes/ColorSpaceYxy.h"
 
 namespace {
 

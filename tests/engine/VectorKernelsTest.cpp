@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "BatchBound.h"
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
-#include "ElementaryFunctions.h"
-#include "VectorKernels.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
+#include "engine/ElementaryFunctions.h"
+#include "engine/VectorKernels.h"
+#include "tests/support/BatchBound.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "FuzzBooks.h"
+#include "tests/fuzz/FuzzBooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* message = nullptr;

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "AseBook.h"
-#include "BookError.h"
-#include "ColorBookReader.h"
-#include "GplBook.h"
+#include "colorbook/AseBook.h"
+#include "colorbook/BookError.h"
+#include "colorbook/ColorBookReader.h"
+#include "colorbook/GplBook.h"
 
 namespace fuzz {
 

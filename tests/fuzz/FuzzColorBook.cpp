@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "BookHead.h"
-#include "ColorBookReader.h"
+#include "colorbook/BookHead.h"
+#include "colorbook/ColorBookReader.h"
 
 namespace {
 

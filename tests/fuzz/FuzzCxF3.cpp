@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <pugixml.hpp>
 
-#include "CxF3Reader.h"
-#include "FuzzBooks.h"
-#include "XmlNames.h"
+#include "colorbook/CxF3Reader.h"
+#include "colorbook/XmlNames.h"
+#include "tests/fuzz/FuzzBooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr unsigned int kOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_trim_pcdata;

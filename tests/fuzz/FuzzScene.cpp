@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeMap.h"
-#include "Scene.h"
+#include "hostsdk/host/Scene.h"
+#include "tests/hostsdk/FakeMap.h"
 
 namespace {
 

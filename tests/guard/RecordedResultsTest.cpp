@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ColorSpaceSRGB.h"
-#include "ColorTranslator.h"
+#include "engine/ColorTranslator.h"
+#include "engine/nodes/ColorSpaceSRGB.h"
 #include "pigmo/bp.h"
 
 namespace {

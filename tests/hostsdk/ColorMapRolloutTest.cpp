@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Descriptor.h"
-#include "FileDialog.h"
-#include "IColorPalletteUser.h"
-#include "MaterialEditor.h"
-#include "PluginLibrary.h"
-#include "Scene.h"
+#include "hostsdk/host/FileDialog.h"
+#include "hostsdk/host/MaterialEditor.h"
+#include "hostsdk/host/PluginLibrary.h"
+#include "hostsdk/host/Scene.h"
+#include "pigmo/ColorMap.h"
+#include "plugin/Descriptor.h"
 
 namespace {
 

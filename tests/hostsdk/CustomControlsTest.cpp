@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "Desktop.h"
-#include "MaterialEditor.h"
-#include "custcont.h"
-#include "maxapi.h"
+#include "hostsdk/host/MaterialEditor.h"
+#include "platform/ui/Desktop.h"
+#include <custcont.h>
+#include <maxapi.h>
 
 namespace {
 

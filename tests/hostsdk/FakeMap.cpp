@@ -1,4 +1,4 @@
-#include "FakeMap.h"
+#include "tests/hostsdk/FakeMap.h"
 
 #include <cstdio>
 

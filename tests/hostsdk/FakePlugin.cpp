@@ -1,6 +1,6 @@
 // A plug-in library of the fake map, loaded by the tests as the host loads libpigmo.so. Built twice:
 // once as this host expects it, once answering another version.
-#include "FakeMap.h"
+#include "tests/hostsdk/FakeMap.h"
 
 #define ENTRY extern "C" __attribute__((visibility("default")))
 

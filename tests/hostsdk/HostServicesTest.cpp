@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "ErrorOf.h"
-#include "FakeMap.h"
-#include "PluginLibrary.h"
-#include "Scene.h"
+#include "hostsdk/host/PluginLibrary.h"
+#include "hostsdk/host/Scene.h"
+#include "tests/hostsdk/FakeMap.h"
+#include "tests/support/ErrorOf.h"
 
 namespace {
 

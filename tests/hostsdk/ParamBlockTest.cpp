@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeMap.h"
+#include "tests/hostsdk/FakeMap.h"
 
 namespace {
 

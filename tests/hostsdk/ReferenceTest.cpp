@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "FakeMap.h"
+#include "tests/hostsdk/FakeMap.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "FakeMap.h"
-#include "Render.h"
+#include "hostsdk/host/Render.h"
+#include "tests/hostsdk/FakeMap.h"
 
 namespace {
 

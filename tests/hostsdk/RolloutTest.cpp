@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ErrorOf.h"
-#include "FakeMap.h"
-#include "FileDialog.h"
-#include "MaterialEditor.h"
-#include "ModuleResources.h"
+#include "hostsdk/host/FileDialog.h"
+#include "hostsdk/host/MaterialEditor.h"
+#include "hostsdk/host/ModuleResources.h"
+#include "tests/hostsdk/FakeMap.h"
+#include "tests/support/ErrorOf.h"
 
 namespace {
 

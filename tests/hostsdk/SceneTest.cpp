@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ErrorOf.h"
-#include "FakeMap.h"
-#include "Scene.h"
-#include "TempFolder.h"
+#include "hostsdk/host/Scene.h"
+#include "tests/hostsdk/FakeMap.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

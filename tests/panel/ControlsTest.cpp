@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Desktop.h"
-#include "IColorPalletteUser.h"
-#include "InformationControl.h"
-#include "PaletteControl.h"
-#include "SpectralChart.h"
-#include "SurfacePixel.h"
-#include "maxapi.h"
+#include "pigmo/ColorMap.h"
+#include "platform/ui/Desktop.h"
+#include "plugin/panel/InformationControl.h"
+#include "plugin/panel/PaletteControl.h"
+#include "plugin/panel/SpectralChart.h"
+#include "tests/support/SurfacePixel.h"
+#include <maxapi.h>
 
 namespace {
 

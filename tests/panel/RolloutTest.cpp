@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "BookFiles.h"
-#include "Descriptor.h"
-#include "Map.h"
-#include "MapDlgProc.h"
-#include "MaterialEditor.h"
-#include "Paths.h"
-#include "SurfacePixel.h"
+#include "hostsdk/host/MaterialEditor.h"
+#include "platform/Paths.h"
+#include "plugin/Descriptor.h"
+#include "plugin/Map.h"
+#include "plugin/panel/MapDlgProc.h"
+#include "tests/colorbook/BookFiles.h"
+#include "tests/support/SurfacePixel.h"
 
 extern "C" ClassDesc* LibClassDesc(int i);
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "FileSearch.h"
-#include "Registry.h"
-#include "ShellFolder.h"
-#include "StringTable.h"
-#include "TempFolder.h"
+#include "platform/FileSearch.h"
+#include "platform/Registry.h"
+#include "platform/ShellFolder.h"
+#include "resources/StringTable.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Pigmo::Platform::RegistryStore;

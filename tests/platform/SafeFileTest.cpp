@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "ErrorOf.h"
-#include "SafeFile.h"
-#include "TempFolder.h"
+#include "platform/SafeFile.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Pigmo::Platform::WriteFileSafely;

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "BookFiles.h"
-#include "ColorBookReader.h"
-#include "Descriptor.h"
-#include "Map.h"
-#include "MessageBox.h"
-#include "Paths.h"
-#include "Registry.h"
-#include "ViewportTextures.h"
+#include "colorbook/ColorBookReader.h"
+#include "hostsdk/host/ViewportTextures.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/ui/MessageBox.h"
+#include "plugin/Descriptor.h"
+#include "plugin/Map.h"
+#include "tests/colorbook/BookFiles.h"
 
 extern "C" {
 int LibNumberClasses();

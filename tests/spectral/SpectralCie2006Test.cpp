@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Cie2006Inputs.h"
-#include "Cie2006Observer.h"
+#include "engine/data/Cie2006Inputs.h"
+#include "engine/spectral/Cie2006Observer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RunPigmo.h"
+#include "tests/support/RunPigmo.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "ColorSpaceDensity.h"
-#include "ColorSpaceTable.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/nodes/ColorSpaceDensity.h"
 
 namespace {
 

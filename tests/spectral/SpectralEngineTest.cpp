@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "ColorSpaceSpectral.h"
-#include "ColorSpaceTable.h"
-#include "ColorTranslator.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/ColorTranslator.h"
+#include "engine/nodes/ColorSpaceSpectral.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ColorSpaceSpectral.h"
-#include "IlluminantSampler.h"
-#include "IlluminantSetup.h"
+#include "engine/nodes/ColorSpaceSpectral.h"
+#include "engine/spectral/IlluminantSampler.h"
+#include "engine/spectral/IlluminantSetup.h"
 
 namespace {
 

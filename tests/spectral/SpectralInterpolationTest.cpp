@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Interpolation.h"
+#include "engine/spectral/Interpolation.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "ColorSpaceSpectral.h"
-#include "ColorSpaceTable.h"
+#include "engine/ColorSpaceTable.h"
+#include "engine/nodes/ColorSpaceSpectral.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ObserverSampler.h"
+#include "engine/spectral/ObserverSampler.h"
 
 namespace {
 

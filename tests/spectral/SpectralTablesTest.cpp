@@ -6,13 +6,13 @@
 #include <numeric>
 #include <string>
 
-#include "Cie2006Inputs.h"
-#include "CieIlluminants.h"
-#include "CieObservers.h"
-#include "DensityWeights.h"
-#include "RobertsonLines.h"
-#include "SpragueCoefficients.h"
-#include "WeightingSets.h"
+#include "engine/data/Cie2006Inputs.h"
+#include "engine/data/CieIlluminants.h"
+#include "engine/data/CieObservers.h"
+#include "engine/data/DensityWeights.h"
+#include "engine/data/RobertsonLines.h"
+#include "engine/data/SpragueCoefficients.h"
+#include "engine/data/WeightingSets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Desktop.h"
+#include "platform/ui/Desktop.h"
 
 inline COLORREF SurfacePixel(cairo_surface_t* surface, int x, int y) {
     cairo_surface_flush(surface);

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "UiTest.h"
+#include "tests/ui-platform/UiTest.h"
 
 namespace {
 

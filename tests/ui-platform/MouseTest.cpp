@@ -1,4 +1,4 @@
-#include "UiTest.h"
+#include "tests/ui-platform/UiTest.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "Desktop.h"
-#include "SurfacePixel.h"
-#include "Window.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Window.h"
+#include "tests/support/SurfacePixel.h"
 
 namespace UiTest {
 
