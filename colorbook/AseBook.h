@@ -1,3 +1,4 @@
+// Adobe Swatch Exchange (.ase) books: the reader and the encoder of exported swatches.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// How the book readers say why a book failed to open or read.
 #pragma once
 
 #include <string>

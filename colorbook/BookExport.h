@@ -1,3 +1,4 @@
+// Export of a book's records as a GIMP palette or Adobe swatches, chosen by the file's extension.
 #pragma once
 
 #include <string>

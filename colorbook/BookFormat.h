@@ -1,3 +1,4 @@
+// Which format a book file is stored in, told from its first bytes, and the text for unread ones.
 #pragma once
 
 #include <cstddef>

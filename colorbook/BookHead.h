@@ -1,3 +1,4 @@
+// Reading just the start of a book (XML declaration, root and first palette tags) in bounded memory.
 #pragma once
 
 #include <cstddef>

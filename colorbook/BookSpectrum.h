@@ -1,3 +1,4 @@
+// Fitting a measured reflectance spectrum onto the records' 36 bands.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Small helpers that read numbers and text from a book's XML elements.
 #pragma once
 
 #include <pugixml.hpp>

@@ -1,3 +1,4 @@
+// Opening and reading color books of every format, one color at a time or whole.
 #pragma once
 
 #include <mutex>

@@ -1,3 +1,4 @@
+// The record of one color of a color book, with the colors derived from what the book gives.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The reader of CxF 2.1 books: their colors and their palette name.
 #pragma once
 
 #include <pugixml.hpp>

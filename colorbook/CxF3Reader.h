@@ -1,3 +1,4 @@
+// The reader of CxF3 files: their colors, with warnings on what was changed, and their name.
 #pragma once
 
 #include <pugixml.hpp>

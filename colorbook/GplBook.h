@@ -1,3 +1,4 @@
+// GIMP palettes (.gpl): the reader, the name a palette gives itself and the encoder for export.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The read-only interface to one color that the book's records and the map's current color share.
 #pragma once
 
 namespace Pigmo {

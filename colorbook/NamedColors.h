@@ -1,3 +1,4 @@
+// A list of the colors one warning is about, named so the warning stays one line.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Finding the palette files of the system and user folders, and the names a palette list shows.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The CxF namespaces, the root element's name, and element names made canonical for the readers.
 #pragma once
 
 #include <pugixml.hpp>

@@ -1,3 +1,4 @@
+// Chromatic adaptation of connection-space XYZ between two whites, by the named methods.
 #pragma once
 
 #include <cstdint>

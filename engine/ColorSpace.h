@@ -1,3 +1,4 @@
+// The base of the conversion nodes, which meet in the connection space CIE XYZ.
 #pragma once
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The description of a color space and of the circumstances under which its values are given.
 #pragma once
 
 #include <cstdint>

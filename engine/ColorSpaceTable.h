@@ -1,3 +1,4 @@
+// The color-space codes, and the engine's table of the spaces it converts with their names and defaults.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The chain of color-space nodes from a source description to a destination, through CIE XYZ.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Blocks of doubles, rows by columns, and the matrices the math engine works on.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Fast powers, arc tangent, sine and cosine for the per-color conversions and metrics.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,6 @@
+// Marks the classes and functions that libpigmo.so exports; everything else stays hidden.
 #pragma once
 
-// Marks the classes and functions that libpigmo.so exports; everything else stays hidden.
 #if defined(PIGMO_STATIC)
 #define PIGMO_API
 #else

@@ -1,7 +1,6 @@
+// Fixed conversions: CIELAB D50 to and from sRGB, linear sRGB and LCh; reflectance to CIELAB and linear sRGB.
 #pragma once
 
-// The library's fixed conversions: CIELAB at D50 (as the color books give it) to and from sRGB,
-// linear sRGB and LCh, and 36-band reflectance to CIELAB D50 and to linear sRGB.
 #include <cstddef>
 
 namespace Pigmo {

@@ -1,3 +1,4 @@
+// Light sources of spectral evaluation: their kinds, power tables and the whites they produce.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
+// Stateless matrix operations on cMatrixDC, used through the one global instance.
 #pragma once
 
 #include "engine/DataCollection.h"
 #include "engine/Export.h"
 
-// Stateless matrix operations on cMatrixDC; used through the one global instance.
 class PIGMO_API cMathEngine {
 public:
     virtual ~cMathEngine();

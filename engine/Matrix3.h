@@ -1,7 +1,5 @@
+// Row-major 3x3 matrices as nine doubles, for adaptation, the appearance model and the CIE 2006 observer.
 #pragma once
-
-// Row-major 3x3 matrices as nine doubles, shared by the adaptation, the appearance model and the
-// CIE 2006 observer.
 
 // out = m * v; out may be v.
 inline void Multiply3(const double* m, const double* v, double* out) {

@@ -1,6 +1,7 @@
-// The elementary functions of Elementary on Highway vectors: the one-color algorithms lane by lane;
-// lanes outside a function's fast range are recomputed by the one-color function, which hands them to
-// the standard library. Included once per target by the files that compile their kernels so.
+// The elementary functions on Highway vectors; included once per target, so without #pragma once.
+// The one-color algorithms of Elementary run lane by lane; lanes outside a function's fast range are
+// recomputed by the one-color function, which hands them to the standard library. The files that compile
+// their kernels per target include it once for each.
 #if defined(PIGMO_VECTOR_ELEMENTARY_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef PIGMO_VECTOR_ELEMENTARY_INL_H_
 #undef PIGMO_VECTOR_ELEMENTARY_INL_H_

@@ -1,14 +1,13 @@
+// Conversions of many colors a whole vector at a time, on the widest instruction set the processor has.
 #pragma once
 
 #include <cstddef>
 
-// Conversions over many colors a whole vector of colors at a time, on the widest instruction set the
-// processor has (chosen at run time). Each returns how many leading colors it converted, a whole
-// number of vectors; the caller converts the rest one by one. Every result lies within 1e-12
-// (relative, or absolute below 1) of the one-color path. They convert nothing (return 0) when the
-// library is built without its fast elementary functions, or when the environment variable
-// PIGMO_SIMD_TARGET is "scalar" at the first call, so the one-color path can be timed and compared.
-// The output may be the input itself.
+// The instruction set is chosen at run time. Each returns how many leading colors it converted, a whole
+// number of vectors; the caller converts the rest one by one. Every result lies within 1e-12 (relative, or
+// absolute below 1) of the one-color path. They convert nothing (return 0) when the library is built without
+// its fast elementary functions, or when the environment variable PIGMO_SIMD_TARGET is "scalar" at the first
+// call, so the one-color path can be timed and compared. The output may be the input itself.
 namespace VectorKernels {
 
 // The spaces a chain through XYZ may start or end in, as the engine's nodes scale them.

@@ -1,4 +1,4 @@
+// Marks the platform functions the programs call in libpigmo.so; everything else stays hidden.
 #pragma once
 
-// Marks the platform functions the programs call in libpigmo.so; everything else stays hidden.
 #define PIGMO_PLATFORM_API __attribute__((visibility("default")))

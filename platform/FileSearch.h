@@ -1,3 +1,4 @@
+// The Windows wildcard file search over one folder, as the palette code calls it.
 #pragma once
 
 #include <string_view>

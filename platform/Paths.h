@@ -1,3 +1,4 @@
+// Paths written as on Windows, turned into the ones the file system takes.
 #pragma once
 
 #include <string>

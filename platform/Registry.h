@@ -1,3 +1,4 @@
+// The Windows registry calls the palette code makes, over an in-process store.
 #pragma once
 
 #include <map>

@@ -1,3 +1,4 @@
+// Opening a file for reading only when it is a regular file, and why it could not be.
 #pragma once
 
 #include <string>

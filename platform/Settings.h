@@ -1,3 +1,4 @@
+// The palette-folder settings that cannot be used as they stand, for tools to report.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The Windows shell-folder call the palette code makes, answered with the XDG data folder.
 #pragma once
 
 #include "platform/WinTypes.h"

@@ -1,6 +1,5 @@
-#pragma once
-
 // The few Windows types and constants the plug-in and the palette code are written against.
+#pragma once
 
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The post-load callback that reads a loaded map's book and checks the pick against it.
 #pragma once
 
 #include <max.h>
@@ -6,7 +7,6 @@ namespace Pigmo::ColorMap {
 
 class Map;
 
-// Reads a loaded map's book once the whole scene is in, and checks the pick against it.
 class ColorMapPostLoadCallback final : public PostLoadCallback {
 public:
     explicit ColorMapPostLoadCallback(Map* map) : map_(map) {}

@@ -1,3 +1,4 @@
+// The Color Map's class descriptor, the library's module handle and its string-table texts.
 #pragma once
 
 #include <max.h>

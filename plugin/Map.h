@@ -1,3 +1,4 @@
+// The Color Map texture, which shades every point with the color picked from its color book.
 #pragma once
 
 #include <max.h>
@@ -12,8 +13,7 @@
 
 namespace Pigmo::ColorMap {
 
-// The Color Map texture: shades every point with the color picked from its color book. The pick is
-// copied into the parameter block, so a saved scene renders it without the book.
+// The pick is copied into the parameter block, so a saved scene renders it without the book.
 class Map final : public Texmap,
                   public imrShaderTranslation,
                   public IColorPalletteUser,

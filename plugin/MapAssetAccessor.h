@@ -1,3 +1,4 @@
+// The accessor through which the host lists and retargets a map's color book as an asset.
 #pragma once
 
 #include <max.h>
@@ -6,7 +7,6 @@ namespace Pigmo::ColorMap {
 
 class Map;
 
-// The host's handle on the map's color book as an asset, for listing and retargeting scene files.
 class MapAssetAccessor final : public MaxSDK::AssetManagement::IAssetAccessor {
 public:
     explicit MapAssetAccessor(Map* map) : map_(map) {}

@@ -1,3 +1,4 @@
+// The palettes a map offers: a new map's default book and the rollout's list of palettes.
 #pragma once
 
 #include "platform/ui/Window.h"

@@ -1,3 +1,4 @@
+// Color books read once and shared by every map that holds the same unchanged file.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Resource ids of the plug-in: string-table texts, the rollout dialog template and its controls.
 #pragma once
 
 // String table ids.

@@ -1,3 +1,4 @@
+// The plug-in's string table and the shared buffer its texts are loaded into.
 #pragma once
 
 #include <cstddef>

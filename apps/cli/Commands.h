@@ -1,3 +1,4 @@
+// The subcommands of pigmo: one function each that adds it to the command-line application.
 #pragma once
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// The description options of the commands: what they may say about the two sides of a conversion.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -7,9 +8,8 @@
 
 #include "engine/ColorSpaceTable.h"
 
-// What a command may say about the two descriptions of a conversion. Every description option
-// comes as --NAME (both sides), --from-NAME and --to-NAME; the form for one side wins over the
-// form for both. New description options are rows of the table in DescriptionOptions.cpp.
+// Every description option comes as --NAME (both sides), --from-NAME and --to-NAME; the form for one side
+// wins over the form for both. New description options are rows of the table in DescriptionOptions.cpp.
 class DescriptionOptions {
 public:
     DescriptionOptions();

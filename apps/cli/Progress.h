@@ -1,3 +1,4 @@
+// The progress line the commands show on stderr while long work runs.
 #pragma once
 
 #include <chrono>
@@ -6,10 +7,9 @@
 #include <string>
 #include <thread>
 
-// A progress line on stderr for work that may last more than a moment. It shows only when stderr is a
-// terminal and standard output goes elsewhere (on a shared terminal the output itself shows progress).
-// A thread of its own draws it, so one long call can show its phase too: it appears after a second,
-// with the seconds taken, is redrawn five times a second and is erased when the work ends.
+// It shows only when stderr is a terminal and standard output goes elsewhere (on a shared terminal the output
+// itself shows progress). A thread of its own draws it, so one long call can show its phase too: it appears
+// after a second, with the seconds taken, is redrawn five times a second and is erased when the work ends.
 class Progress {
 public:
     explicit Progress(std::string command);

@@ -1,3 +1,4 @@
+// How a command runs: its values from the arguments or standard input, its errors as one line.
 #pragma once
 
 #include <cstddef>

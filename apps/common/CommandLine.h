@@ -1,12 +1,10 @@
+// What pigmo and pigmo-editor share on their command lines: --version, usage errors, exit status.
 #pragma once
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-// What pigmo and pigmo-editor share on their command lines: --version, one-line usage errors and the
-// exit status.
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailed = 1;  // the operation failed; the reason is on stderr

@@ -1,12 +1,10 @@
+// What the commands print: text made safe for a terminal, and results checked before printing.
 #pragma once
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-// What the commands print: text from files and arguments made safe for a terminal, and results
-// checked before they are printed.
 
 // The text with control characters written as C escapes (\n, \t, \x1b, \u009b), so a name from a
 // book or a file name cannot forge lines or send terminal commands. Bytes that are not UTF-8 show as

@@ -1,3 +1,4 @@
+// The editor's window: a color-book browser over the scene's first map.
 #pragma once
 
 #include <memory>
@@ -15,11 +16,10 @@
 // GLib defines TRUE and FALSE as macros; the host's headers, which declare them, come first.
 #include <gtk/gtk.h>
 
-// The editor's window: a color-book browser over the scene's first map. The header bar opens books
-// and scenes, exports the book, saves the scene and searches; the sidebar lists the palettes found;
-// the "Colors" view shows the book's swatches beside the pick's details, the "Panel" view the host's
-// rollout of the same map. Closing asks first when changes are unsaved; the window's size and place
-// are kept for the next run.
+// The header bar opens books and scenes, exports the book, saves the scene and searches; the sidebar lists
+// the palettes found; the "Colors" view shows the book's swatches beside the pick's details, the "Panel" view
+// the host's rollout of the same map. Closing asks first when changes are unsaved; the window's size and
+// place are kept for the next run.
 class BrowserWindow {
 public:
     // path: where the scene was read from; empty for a scene not saved yet. The library must outlive

@@ -1,3 +1,4 @@
+// The question whether to save a changed scene before the editor's window closes.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The editor's view of the picked color in detail, with its difference from a second color.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// What the browser's search matches: a query within a color's name, category or tags.
 #pragma once
 
 #include <string_view>

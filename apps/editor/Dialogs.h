@@ -1,3 +1,4 @@
+// The editor's GTK dialogs: file choosers and messages, and text made fit for GTK.
 #pragma once
 
 #include <optional>
@@ -9,8 +10,7 @@
 // GLib defines TRUE and FALSE as macros; the host's headers, which declare them, come first.
 #include <gtk/gtk.h>
 
-// The editor's GTK dialogs. The file choosers are modal and return only when closed, so the host's
-// file dialog stays a plain call.
+// The file choosers are modal and return only when closed, so the host's file dialog stays a plain call.
 
 std::optional<std::string> ChooseFileToOpen(GtkWindow* parent, const Pigmo::Host::FileDialogRequest& request);
 // types: the choices of file type, the first chosen at the start; none for any file.

@@ -1,3 +1,4 @@
+// The editor's view of the host's rollout of a map, as the material editor draws it.
 #pragma once
 
 #include <string>

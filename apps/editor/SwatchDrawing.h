@@ -1,3 +1,4 @@
+// The color a swatch in the editor shows, and the Cairo drawing that fills it.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The editor's grid of the book's swatches, filtered by the search and moved through by keyboard.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The editor window's size and place, and the per-user file that keeps them between runs.
 #pragma once
 
 #include <optional>

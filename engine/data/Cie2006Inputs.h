@@ -1,8 +1,8 @@
+// Inputs of the CIE 2006 physiological observer model, 390 to 780 nm at 5 nm.
 #pragma once
 
 #include <limits>
 
-// Inputs of the physiological observer model, 390 to 780 nm at 5 nm.
 inline constexpr double kCie2006Start = 390.0, kCie2006Step = 5.0;
 inline constexpr int kCie2006Count = 79;
 // The S-cone absorbance is not tabulated above 615 nm: it is taken as no absorbance at all.

@@ -1,6 +1,6 @@
+// Relative spectral power tables of the built-in illuminants (evenly spaced, nm).
 #pragma once
 
-// Relative spectral power tables of the built-in illuminants (evenly spaced, nm).
 inline constexpr double kIlluminantD50Start = 300.0, kIlluminantD50Step = 5.0;
 inline constexpr int kIlluminantD50Count = 107;
 inline constexpr double kIlluminantD65Start = 300.0, kIlluminantD65Step = 1.0;

@@ -1,7 +1,8 @@
+// The CIE 1931 and 1964 colour-matching functions, tabulated at 1 nm from 360 nm.
 #pragma once
 
-// Colour-matching functions at 1 nm from 360 nm. z-bar is kept only while the CIE tabulates it
-// above zero (1931: to 649 nm, 1964: to 559 nm); the sampler extends each table past its end.
+// z-bar is kept only while the CIE tabulates it above zero (1931: to 649 nm, 1964: to 559 nm); the sampler
+// extends each table past its end.
 inline constexpr double kCmfStart = 360.0;
 inline constexpr int kCie1931XYCount = 471;
 inline constexpr int kCie1931ZCount = 290;

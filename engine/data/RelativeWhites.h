@@ -1,9 +1,9 @@
+// Tabulated whites of the common illuminants for the 1931 and 1964 observers.
 #pragma once
 
 #include <cstdint>
 
-// Tabulated whites (X and Z with Y = 1) of the common illuminants for the 1931 and 1964
-// observers; a NaN cell is not tabulated and is computed instead.
+// X and Z with Y = 1; a NaN cell is not tabulated and is computed instead.
 struct RelativeWhiteRow {
     int32_t kind;
     double colorTemperature;  // daylight only; 0 otherwise

@@ -1,7 +1,7 @@
+// Robertson's isotemperature lines for correlated colour temperature.
 #pragma once
 
-// Isotemperature lines for correlated colour temperature: mired, CIE 1960 u and v on the
-// Planckian locus, and the slope of the line.
+// Each line: mired, CIE 1960 u and v on the Planckian locus, and the slope of the line.
 struct RobertsonLine {
     double mired, u, v, slope;
 };

@@ -1,6 +1,6 @@
+// Sprague interpolation and end extrapolation coefficients of CIE 167:2005.
 #pragma once
 
-// CIE 167:2005, Sprague interpolation coefficients and end extrapolation
 // Rows are the offset in nm into a 10-nm interval; every row sums to kSpragueDivisor. A 5-nm
 // interval uses rows 0, 2, 4, 6 and 8.
 inline constexpr double kSpragueDivisor = 160000.0;

@@ -1,8 +1,8 @@
+// Precomputed tristimulus weights for 10-nm bands from 360 to 780 nm (sums near 100).
 #pragma once
 
 #include <cstdint>
 
-// Precomputed tristimulus weights for 10-nm bands from 360 to 780 nm (sums near 100).
 inline constexpr int kFixedWeightingRows = 43;
 inline constexpr double kFixedWeightingStart = 360.0, kFixedWeightingEnd = 780.0;
 

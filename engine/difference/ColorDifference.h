@@ -1,3 +1,4 @@
+// The color-difference formulas: CIE 1976, CMC, CIE 1994 and CIEDE2000.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The mean-hue terms of CIEDE2000 from Taylor expansions, in place of cosines, exponential and sine.
 #pragma once
 
 #include <algorithm>

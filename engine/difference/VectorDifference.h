@@ -1,3 +1,4 @@
+// CIEDE2000 of many pairs of colors, a vector of pairs at a time.
 #pragma once
 
 #include <cstddef>

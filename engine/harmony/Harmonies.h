@@ -1,8 +1,8 @@
+// Color harmonies on the painter's twelve-sector wheel.
 #pragma once
 
-// Color harmonies on the painter's twelve-sector wheel: hues turned on the wheel, lightness stepped
-// for the monochromatic pair. Each takes and gives CIELAB at D50 and returns 1, or 0 when the color
-// cannot be converted.
+// Hues are turned on the wheel, lightness stepped for the monochromatic pair. Each takes and gives CIELAB at
+// D50 and returns 1, or 0 when the color cannot be converted.
 namespace Pigmo::Harmony {
 
 // A darker and a lighter color of the same hue and chroma.

@@ -1,7 +1,8 @@
+// Dominant colors of an 8-bit image, from groups of samples around ISCC-NBS centroids.
 #pragma once
 
-// Dominant colors of an 8-bit image: each sample goes to its nearest ISCC-NBS centroid, and the
-// largest and most distinct groups give the colors.
+// Each sample goes to its nearest ISCC-NBS centroid, and the largest and most distinct groups give the
+// colors.
 namespace Pigmo {
 
 // Pixels are 4 bytes each, the first unused, then red, green, blue (sRGB), rows top to bottom.

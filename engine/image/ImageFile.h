@@ -1,3 +1,4 @@
+// Loading an image file, and the dominant colors of a loaded image.
 #pragma once
 
 #include <memory>

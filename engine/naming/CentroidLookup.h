@@ -1,3 +1,4 @@
+// The search for a color's nearest ISCC-NBS centroid.
 #pragma once
 
 #include <array>

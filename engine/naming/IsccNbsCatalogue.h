@@ -1,3 +1,4 @@
+// The ISCC-NBS catalogue: its named centroid colors and their categories.
 #pragma once
 
 #include <cstdint>

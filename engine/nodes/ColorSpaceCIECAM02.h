@@ -1,3 +1,4 @@
+// The CIECAM02 nodes: appearance correlates of connection-space colors.
 #pragma once
 
 #include <memory>

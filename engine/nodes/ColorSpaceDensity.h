@@ -1,3 +1,4 @@
+// The node from reflectance spectra to red, green, blue and visual density.
 #pragma once
 
 #include <cstdint>

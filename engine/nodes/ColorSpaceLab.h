@@ -1,3 +1,4 @@
+// The node of CIELAB, relative to the white of its description.
 #pragma once
 
 #include <cstddef>
@@ -6,8 +7,7 @@
 #include "engine/ColorSpaceStruct.h"
 #include "engine/ElementaryFunctions.h"
 
-// CIELAB relative to the white of its description. The per-color steps are inline, so the
-// translator's kernels compile each chain as one function.
+// The per-color steps are inline, so the translator's kernels compile each chain as one function.
 class PIGMO_API cColorSpaceLab : public cColorSpace {
 public:
     explicit cColorSpaceLab(const ColorSpaceStruct& description);

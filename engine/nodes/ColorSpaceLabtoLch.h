@@ -1,8 +1,8 @@
+// The direct node from CIELAB to LCh for two descriptions of the same white.
 #pragma once
 
 #include "engine/ColorSpace.h"
 
-// Direct CIELAB to LCh for two descriptions of the same white.
 class PIGMO_API cColorSpaceLabtoLch : public cColorSpace {
 public:
     void ToXYZ(const double*, double*) override {}

@@ -1,8 +1,8 @@
+// The node of CIE LCh(ab), relative to the white of its description; hue in degrees.
 #pragma once
 
 #include "engine/nodes/ColorSpaceLab.h"
 
-// CIE LCh(ab) relative to the white of its description; hue in degrees.
 class PIGMO_API cColorSpaceLch : public cColorSpace {
 public:
     explicit cColorSpaceLch(const ColorSpaceStruct& description);

@@ -1,8 +1,8 @@
+// The direct node from LCh to CIELAB for two descriptions of the same white.
 #pragma once
 
 #include "engine/ColorSpace.h"
 
-// Direct LCh to CIELAB for two descriptions of the same white.
 class PIGMO_API cColorSpaceLchtoLab : public cColorSpace {
 public:
     void ToXYZ(const double*, double*) override {}

@@ -1,8 +1,8 @@
+// The node of linear RIMM RGB (ROMM primaries, D50), unit scale both ways.
 #pragma once
 
 #include "engine/ColorSpace.h"
 
-// Linear RIMM RGB (ROMM primaries, D50), unit scale both ways.
 class PIGMO_API cColorSpaceLinearRIMM : public cColorSpace {
 public:
     void ToXYZ(const double* in, double* out) override;

@@ -1,8 +1,8 @@
+// The node of linear sRGB: reads 0..255, writes 0..1 (the scale the renderer takes).
 #pragma once
 
 #include "engine/nodes/ColorSpaceSRGB.h"
 
-// Linear sRGB: reads 0..255, writes 0..1 (the scale the renderer takes).
 class PIGMO_API cColorSpaceLinearSRGB : public cColorSpace {
 public:
     void ToXYZ(const double* in, double* out) override {

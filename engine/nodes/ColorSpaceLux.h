@@ -1,8 +1,8 @@
+// The node of illuminance: the luminance Y alone.
 #pragma once
 
 #include "engine/ColorSpace.h"
 
-// Illuminance: the luminance Y alone.
 class PIGMO_API cColorSpaceLux : public cColorSpace {
 public:
     void ToXYZ(const double* in, double* out) override;

@@ -1,3 +1,4 @@
+// The node of sRGB, gamma-encoded on 0..255, its XYZ relative to the D65 white of the primaries.
 #pragma once
 
 #include <cstddef>
@@ -5,8 +6,7 @@
 #include "engine/ColorSpace.h"
 #include "engine/ElementaryFunctions.h"
 
-// sRGB, gamma-encoded on 0..255; its XYZ is relative to the D65 white of the primaries. The
-// per-color steps are inline, so the translator's kernels compile each chain as one function.
+// The per-color steps are inline, so the translator's kernels compile each chain as one function.
 class PIGMO_API cColorSpaceSRGB : public cColorSpace {
 public:
     void ToXYZ(const double* in, double* out) override {

@@ -1,3 +1,4 @@
+// The spectral node: sampled spectra to CIE XYZ through tristimulus weights, and between grids.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
+// The node of CIE XYZ with Y of the white = 1: the connection space itself.
 #pragma once
 
 #include "engine/ColorSpace.h"
 
-// CIE XYZ with Y of the white = 1: the connection space itself.
 class PIGMO_API cColorSpaceXYZ : public cColorSpace {
 public:
     void ToXYZ(const double* in, double* out) override {

@@ -1,9 +1,9 @@
+// The node of CIE Yxy: Y (white = 1) and the chromaticity x, y.
 #pragma once
 
 #include "engine/ColorSpace.h"
 #include "engine/ColorSpaceStruct.h"
 
-// CIE Yxy: Y (white = 1) and the chromaticity x, y.
 class PIGMO_API cColorSpaceYxy : public cColorSpace {
 public:
     explicit cColorSpaceYxy(const ColorSpaceStruct& description);

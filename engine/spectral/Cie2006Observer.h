@@ -1,3 +1,4 @@
+// The CIE 2006 physiological observer's colour-matching functions for an age and a field size.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Sampling an illuminant's spectral power onto a wavelength grid.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Setting up an illuminant record from its kind, and correlated colour temperature by Robertson.
 #pragma once
 
 #include <cstdint>

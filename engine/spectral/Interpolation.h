@@ -1,3 +1,4 @@
+// The interpolations of spectral tables: linear, monotone cubic (PCHIP) and evenly spaced splines.
 #pragma once
 
 #include <cstdint>

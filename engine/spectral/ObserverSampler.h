@@ -1,3 +1,4 @@
+// Sampling an observer's colour-matching functions onto a wavelength grid.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// What the host tells its core interface: the main window and the scene file it has open.
 #pragma once
 
 #include <string>

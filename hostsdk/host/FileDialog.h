@@ -1,8 +1,8 @@
+// The host's file dialog, which parameter maps open for their file buttons.
 #pragma once
 
-// The host's file dialog, which parameter maps open for their file buttons. The host application
-// shows it (a window system's file chooser, or a script in tests); without one every dialog is
-// cancelled.
+// The host application shows it (a window system's file chooser, or a script in tests); without one every
+// dialog is cancelled.
 
 #include <functional>
 #include <optional>

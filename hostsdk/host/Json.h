@@ -1,3 +1,4 @@
+// The JSON type the host writes and reads its scenes with.
 #pragma once
 
 #include <cstdint>

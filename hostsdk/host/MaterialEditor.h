@@ -1,3 +1,4 @@
+// The host's material editor: a top-level window the size of the rollout it shows, drawn off screen.
 #pragma once
 
 #include <cairo.h>
@@ -14,9 +15,8 @@ namespace Pigmo::Host {
 // The most a snapshot may be enlarged.
 inline constexpr int kMaxSnapshotScale = 8;
 
-// The host's material editor: one top-level window, exactly the size of the rollout it shows, drawn
-// off screen. A window system shows its pixels and brings it the mouse; a tool photographs it.
-// The first editor sets up the host's interface: its custom controls and its color scheme.
+// A window system shows its pixels and brings it the mouse; a tool photographs it. The first editor sets up
+// the host's interface: its custom controls and its color scheme.
 class HostExport MaterialEditor {
 public:
     MaterialEditor();

@@ -1,7 +1,7 @@
+// The resources a module carries (dialog templates, string-table texts), known while it is loaded.
 #pragma once
 
-// The resources a module carries (dialog templates, string-table texts), which Windows finds in the
-// module's file by instance handle. Here a module makes them known while it is loaded.
+// Windows finds them in the module's file by instance handle; here a module makes them known itself.
 
 #include "platform/ui/Window.h"
 #include <maxtypes.h>

@@ -1,3 +1,4 @@
+// Loading a plug-in library as the host does, and the version it must answer.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// PNG encoding of the host's renders and of 16-bit pixels.
 #pragma once
 
 #include <string>

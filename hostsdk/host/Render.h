@@ -1,3 +1,4 @@
+// The host's renders of a map: flat, and the material editor's sample sphere.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The host's scene: texture maps made through their class descriptors, loaded and saved as JSON.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The stand-in renderer's shaders and the factory that makes them.
 #pragma once
 
 #include <map>

@@ -1,3 +1,4 @@
+// The viewport's side of map textures: the bitmaps maps hand it and the handles that keep them.
 #pragma once
 
 #include <bitmap.h>

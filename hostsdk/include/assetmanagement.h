@@ -1,6 +1,5 @@
+// Stand-in for the host SDK's asset management (assetmanagement.h): files a scene depends on, by id.
 #pragma once
-
-// Assets: the files a scene depends on, known to the host's asset manager by id.
 
 #include <maxtypes.h>
 

@@ -1,6 +1,5 @@
+// Stand-in for the host SDK's bitmaps (bitmap.h): images made through the host's bitmap manager.
 #pragma once
-
-// Bitmaps: the host's images, made through its bitmap manager.
 
 #include <vector>
 

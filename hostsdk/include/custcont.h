@@ -1,7 +1,8 @@
+// Stand-in for the host SDK's custom controls (custcont.h): the push button and the color swatch.
 #pragma once
 
-// The host's custom controls the rollout uses: the push button and the color swatch. Their window
-// classes ("CustButton", "ColorSwatch") are the host's; a plug-in reaches one through its interface.
+// Their window classes ("CustButton", "ColorSwatch") are the host's; a plug-in reaches one through its
+// interface.
 
 #include "platform/ui/Window.h"
 #include <maxtypes.h>

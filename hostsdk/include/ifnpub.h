@@ -1,6 +1,5 @@
+// Stand-in for the host SDK's function publishing (ifnpub.h): interfaces offered by id.
 #pragma once
-
-// Function publishing: interfaces a class or an object offers by id.
 
 #include <maxtypes.h>
 

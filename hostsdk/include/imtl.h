@@ -1,6 +1,5 @@
+// Stand-in for the host SDK's materials and texture maps (imtl.h): shading, textures, dialogs.
 #pragma once
-
-// Materials and texture maps: shading, viewport textures, parameter dialogs.
 
 #include <iparamb2.h>
 

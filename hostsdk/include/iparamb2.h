@@ -1,7 +1,7 @@
+// Stand-in for the host SDK's parameter-block declarations (iparamb2.h).
 #pragma once
 
-// Parameter blocks: class descriptors that describe their parameters once, and the blocks that
-// every instance keeps its parameter values in.
+// Class descriptors describe their parameters once; every instance keeps its parameter values in a block.
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,5 @@
+// Stand-in for the host SDK's umbrella header (max.h), as a plug-in includes it.
 #pragma once
-
-// The host SDK, as a plug-in includes it.
 
 #include <assetmanagement.h>
 #include <bitmap.h>

@@ -1,6 +1,5 @@
+// Stand-in for the host SDK's application interface (maxapi.h): the host as a plug-in sees it.
 #pragma once
-
-// The host application as a plug-in sees it.
 
 #include <maxtypes.h>
 

@@ -1,7 +1,7 @@
+// Stand-in for the host SDK's basic types (maxtypes.h), holding only what the plug-in uses.
 #pragma once
 
-// Basic types of the host SDK: times and intervals, class and interface ids, points and colors,
-// strings. A stand-in with the SDK's names, holding only what the plug-in uses.
+// Times and intervals, class and interface ids, points and colors, strings, under the SDK's names.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,5 @@
+// Stand-in for the host SDK's mental ray side (mentalray.h): shaders for maps it does not shade.
 #pragma once
-
-// The mental ray renderer's side: shaders standing in for maps it does not shade itself.
 
 #include <vector>
 

@@ -1,7 +1,7 @@
+// Stand-in for the host SDK's animatables and references (ref.h).
 #pragma once
 
-// Animatables and references: how the host ties objects together, tells them of changes, clones,
-// loads and saves them.
+// How the host ties objects together, tells them of changes, clones, loads and saves them.
 
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The parameter dialog the host gives the material editor for a class's automatic rollouts.
 #pragma once
 
 #include <memory>

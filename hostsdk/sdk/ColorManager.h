@@ -1,3 +1,4 @@
+// The host's color scheme, given to the system colors the standard controls paint with.
 #pragma once
 
 namespace Pigmo::Host {

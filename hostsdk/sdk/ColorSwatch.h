@@ -1,3 +1,4 @@
+// The host's color swatch control.
 #pragma once
 
 namespace Pigmo::Host {

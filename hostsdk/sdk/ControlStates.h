@@ -1,3 +1,4 @@
+// Per-window state of the host's custom controls, kept from WM_CREATE to WM_DESTROY.
 #pragma once
 
 #include <map>

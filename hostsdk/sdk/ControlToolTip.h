@@ -1,3 +1,4 @@
+// The tooltip window that gives a host control's text when asked.
 #pragma once
 
 #include <string>

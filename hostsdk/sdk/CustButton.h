@@ -1,3 +1,4 @@
+// The host's push button control.
 #pragma once
 
 namespace Pigmo::Host {

@@ -1,3 +1,4 @@
+// The host's parameter block: typed values and tables per parameter, as the description declares.
 #pragma once
 
 #include <string>

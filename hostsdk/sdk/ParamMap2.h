@@ -1,3 +1,4 @@
+// The host's rollout of one parameter block, built from its description's dialog template.
 #pragma once
 
 #include "platform/ui/Window.h"

@@ -1,7 +1,8 @@
+// What a host does with the window stand-in that Windows itself would do.
 #pragma once
 
-// What a host does with the window stand-in that Windows itself would do: paint the windows, show
-// their pixels, route the mouse, ask for tooltips. Tests also watch the text drawn.
+// It paints the windows, shows their pixels, routes the mouse and asks for tooltips. Tests also watch the
+// text drawn.
 
 #include <cairo.h>
 

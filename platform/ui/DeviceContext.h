@@ -1,7 +1,7 @@
+// Inside the GDI stand-in: the device context, drawing into the surface of a top-level window.
 #pragma once
 
-// Inside the GDI stand-in: a device context draws into the surface of a top-level window, moved to a
-// window's origin and clipped to what that window may paint.
+// A device context is moved to a window's origin and clipped to what that window may paint.
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
+// The GDI subset, drawn with Cairo: device contexts, brushes, pens, fonts and drawing calls.
 #pragma once
 
-// GDI subset, drawn with Cairo: device contexts of windows, solid brushes, pens of any width, fonts
-// by face, height and weight, and the drawing calls the Parts use. Shapes are drawn without
+// Brushes are solid, pens of any width, fonts chosen by face, height and weight. Shapes are drawn without
 // antialiasing, pixel for pixel as GDI draws them; text is antialiased.
 
 #include "platform/WinTypes.h"

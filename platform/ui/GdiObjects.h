@@ -1,6 +1,5 @@
-#pragma once
-
 // Inside the GDI stand-in: brushes, pens and fonts behind their handles.
+#pragma once
 
 #include <cairo.h>
 

@@ -1,3 +1,4 @@
+// The table that vouches for the window stand-in's handles before their addresses are followed.
 #pragma once
 
 // Handles of the window stand-in are the addresses of the objects behind them, but an address is only

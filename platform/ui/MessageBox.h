@@ -1,7 +1,8 @@
+// Message boxes of the window stand-in.
 #pragma once
 
-// Message boxes. Nothing here waits for a click: each box is recorded, handed to the host's handler
-// when one is installed, and answered with OK.
+// Nothing here waits for a click: each box is recorded, handed to the host's handler when one is installed,
+// and answered with OK.
 
 #include <functional>
 #include <string>

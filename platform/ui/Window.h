@@ -1,9 +1,9 @@
+// The Windows user-interface subset the plug-in and the host run on, one instance for both.
 #pragma once
 
-// Windows user-interface subset: window classes and windows, messages, mouse capture, invalidation
-// and painting, and the standard controls the rollout uses (static text, list box, read-only edit,
-// tooltip). One instance of it serves host and plug-in alike. Names, values and behaviour are
-// Windows' own; what the Parts do not call is left out.
+// Window classes and windows, messages, mouse capture, invalidation and painting, and the standard controls
+// the rollout uses (static text, list box, read-only edit, tooltip). Names, values and behaviour are Windows'
+// own; what the plug-in and the host do not call is left out.
 
 #include <cstddef>
 

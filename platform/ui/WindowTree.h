@@ -1,8 +1,8 @@
+// Inside the window stand-in: the object behind a window handle.
 #pragma once
 
-// Inside the window stand-in: the object behind a window handle and what windows, painting, mouse and
-// the standard controls share about it. Windows belong to the one thread that runs the interface, as
-// in Windows; only class registration is guarded.
+// Windows, painting, mouse and the standard controls share what it holds. Windows belong to the one thread
+// that runs the interface, as in Windows; only class registration is guarded.
 
 #include <cairo.h>
 

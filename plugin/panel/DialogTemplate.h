@@ -1,3 +1,4 @@
+// The plug-in's dialog template resources, found by id.
 #pragma once
 
 #include "platform/ui/Window.h"

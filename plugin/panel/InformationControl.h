@@ -1,3 +1,4 @@
+// The rollout's "ColorInformation" control, which shows the current color as text.
 #pragma once
 
 #include "platform/ui/Window.h"

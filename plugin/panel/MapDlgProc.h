@@ -1,3 +1,4 @@
+// The map's own handling of its rollout, and bringing an open rollout up to date.
 #pragma once
 
 #include <max.h>

@@ -1,3 +1,4 @@
+// The rollout's "ColorPallette" control: swatch rows of the book and a strip of every color.
 #pragma once
 
 #include "platform/ui/Window.h"

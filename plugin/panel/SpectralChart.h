@@ -1,3 +1,4 @@
+// The rollout's "SpectralChart" control: the current color's reflectance curve.
 #pragma once
 
 #include "platform/ui/Window.h"

@@ -1,3 +1,4 @@
+// Saturating truncation towards zero, for the pixels and color bytes the controls compute.
 #pragma once
 
 #include <algorithm>

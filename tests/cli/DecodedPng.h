@@ -1,6 +1,6 @@
+// An 8-bit or 16-bit PNG file's samples as the file holds them, row by row.
 #pragma once
 
-// An 8-bit or 16-bit PNG file's samples as the file holds them, row by row.
 #include <stb/stb_image.h>
 
 #include <array>

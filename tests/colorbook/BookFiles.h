@@ -1,3 +1,4 @@
+// Test fixtures that write small CxF books, and palette folders of the test's own.
 #pragma once
 
 #include <cstdlib>

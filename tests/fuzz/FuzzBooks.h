@@ -1,7 +1,6 @@
+// What every book reader's fuzz target checks: announced colors, readable records, exports that read back.
 #pragma once
 
-// What every book reader's fuzz target checks of what it read: the colors it announced, records whose
-// every value can be read, and exports that read back as the same colors.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

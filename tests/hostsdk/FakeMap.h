@@ -1,7 +1,7 @@
+// A texture map class of the tests' own, so the host side runs without the Color Map plug-in.
 #pragma once
 
-// A texture map class of the tests' own, with a block of every parameter type the host keeps, so
-// the host side runs without the Color Map plug-in.
+// Its block has a parameter of every type the host keeps.
 #include <max.h>
 
 #include <string>

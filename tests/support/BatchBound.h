@@ -1,3 +1,4 @@
+// How closely batch conversions must agree with the one-color path.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+// The message of the runtime error a call throws, or a text saying it threw none.
 #pragma once
 
-// The message of the runtime error a call throws, or a text saying it threw none.
 #include <stdexcept>
 #include <string>
 

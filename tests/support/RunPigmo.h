@@ -1,6 +1,6 @@
+// Runs the built pigmo binary (PIGMO_CLI), or any shell command, and collects what it prints.
 #pragma once
 
-// Runs the built pigmo binary (PIGMO_CLI), or any shell command, and collects what it prints.
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
+// One pixel of a window's painted surface as the GDI color it shows.
 #pragma once
 
-// One pixel of a window's painted surface as the GDI color it shows; memcpy, since a row need not
-// be aligned for a 32-bit read.
+// Read with memcpy, since a row need not be aligned for a 32-bit read.
 #include <cairo.h>
 
 #include <cstdint>

@@ -1,6 +1,6 @@
+// A fresh folder under /tmp for each test, removed afterwards.
 #pragma once
 
-// A fresh folder under /tmp for each test, removed afterwards.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

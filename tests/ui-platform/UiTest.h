@@ -1,7 +1,5 @@
+// Shared by the window stand-in's tests: windows that record what they are sent, and their pixels.
 #pragma once
-
-// Shared by the window stand-in's tests: windows that record what they are sent, and top-level
-// windows read back pixel by pixel.
 
 #include <cairo.h>
 #include <gtest/gtest.h>

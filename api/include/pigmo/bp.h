@@ -1,4 +1,4 @@
-/* Pigmo color-science interface: plain C, undecorated names. */
+// The Pigmo color-science interface: plain C, undecorated names.
 #ifndef PIGMO_BP_H
 #define PIGMO_BP_H
 

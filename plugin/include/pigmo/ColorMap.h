@@ -1,8 +1,8 @@
+// The Color Map's public face for the host side (programs, tests).
 #pragma once
 
-// The Color Map's public face for the host side (programs, tests): its class id, its parameter ids,
-// and the interfaces its maps offer: the current color (IColorInformation, which the book's records
-// share), the palette and whether the book loaded.
+// Its class id, its parameter ids, and the interfaces its maps offer: the current color (IColorInformation,
+// which the book's records share), the palette and whether the book loaded.
 #include <max.h>
 
 #include "colorbook/IColorInformation.h"
