@@ -12,6 +12,8 @@ trap 'rm -rf "$scratch"' EXIT
 "$pigmo" map new "$scratch/scene.json" --book "palettes/Test Color Samples.cxf" --pick 8
 "$pigmo" map rollout "$scratch/scene.json" -o docs/panel.png
 "$pigmo" map render "$scratch/scene.json" -o docs/sphere.png --sphere --size 160
+# The layers and libraries of docs/ARCHITECTURE.md, from their Graphviz source (package graphviz).
+dot -Tpng docs/architecture.dot -o docs/architecture.png
 
 # The browser at a modest size, on the copy of the book that palette discovery lists (so the sidebar
 # highlights it), the swatch after the pick selected so the comparison shows.
