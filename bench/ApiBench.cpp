@@ -189,6 +189,8 @@ BENCHMARK(PigmoArray<BPConvertLab2LChArray, &Inputs::lab>)->Name("PigmoLab2LChAr
 BENCHMARK(LittleCmsPolar<false, kColorCount>)->Name("LittleCmsLab2LChArray");
 BENCHMARK(PigmoConversion<BPConvert36BandSpectral2LabD502, &Inputs::spectra, 36>)
     ->Name("PigmoSpectral2LabD50");
+BENCHMARK(PigmoArray<BPConvert36BandSpectral2LabD502Array, &Inputs::spectra>)
+    ->Name("PigmoSpectral2LabD50Array");
 
 }  // namespace
 

@@ -229,7 +229,8 @@ void cColorTranslator::ThroughXYZ(cColorTranslator& translator, const double* in
     const size_t outWidth = translator.outputWidth_;
     // Whole vectors of colors first, where the ends have vector kernels; the block loop does the rest.
     size_t start = 0;
-    if (translator.vectorChain_) {
+    // (A spectral source's chain starts at the XYZ its bands integrate to, inside the block loop.)
+    if (!std::is_same_v<From, cColorSpaceSpectral> && translator.vectorChain_) {
         VectorKernels::Chain chain = *translator.vectorChain_;
         chain.clampNegativeXYZ = translator.clampLabSource_ && translator.source_->Is(Lab);
         start = VectorKernels::ThroughXYZ(chain, in, out, count);
@@ -243,19 +244,27 @@ void cColorTranslator::ThroughXYZ(cColorTranslator& translator, const double* in
         const size_t block = std::min(kBlock, count - done);
         const double* blockIn = in + done * inWidth;
         double* blockOut = out + done * outWidth;
+        size_t ready = 0;  // leading colors of the block already at the end of the chain
         if constexpr (requires { first.ToXYZ(Triples(blockIn), xyz, block); }) {
             first.ToXYZ(Triples(blockIn), xyz, block);
         } else {
-            for (size_t i = 0; i < block; ++i) {
+            size_t i = 0;
+            // Spectra integrate whole vectors of bands at a time, and their XYZ go on as vectors.
+            if constexpr (requires { first.ToXYZ(blockIn, inWidth, xyz, block); }) {
+                i = first.ToXYZ(blockIn, inWidth, xyz, block);
+                if (translator.vectorChain_)
+                    ready = VectorKernels::ThroughXYZ(*translator.vectorChain_, xyz[0], blockOut, i);
+            }
+            for (; i < block; ++i) {
                 xyz[i][0] = xyz[i][1] = xyz[i][2] = 0.0;  // an inert spectral node writes nothing
                 first.From::ToXYZ(blockIn + i * inWidth, xyz[i]);
             }
         }
-        for (size_t i = 0; i < block; ++i) translator.Adapt(xyz[i]);
+        for (size_t i = ready; i < block; ++i) translator.Adapt(xyz[i]);
         if constexpr (requires { last.FromXYZ(xyz, Triples(blockOut), block); }) {
-            last.FromXYZ(xyz, Triples(blockOut), block);
+            last.FromXYZ(xyz + ready, Triples(blockOut) + ready, block - ready);
         } else {
-            for (size_t i = 0; i < block; ++i) last.To::FromXYZ(xyz[i], blockOut + i * outWidth);
+            for (size_t i = ready; i < block; ++i) last.To::FromXYZ(xyz[i], blockOut + i * outWidth);
         }
     }
 }
@@ -317,7 +326,10 @@ std::optional<VectorKernels::End> VectorEnd(const cColorSpace& node) {
 
 std::optional<VectorKernels::Chain> cColorTranslator::VectorChain() const {
     if (nodes_.size() != 2 || operations_[0] != kToXYZ) return std::nullopt;
-    const std::optional<VectorKernels::End> from = VectorEnd(*nodes_[0]), to = VectorEnd(*nodes_[1]);
+    // A spectral source enters the chain as the XYZ its bands integrate to.
+    const std::optional<VectorKernels::End> from =
+        typeid(*nodes_[0]) == typeid(cColorSpaceSpectral) ? VectorKernels::End::XYZ : VectorEnd(*nodes_[0]);
+    const std::optional<VectorKernels::End> to = VectorEnd(*nodes_[1]);
     if (!from || !to) return std::nullopt;
     VectorKernels::Chain chain;
     chain.from = *from;

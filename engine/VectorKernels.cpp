@@ -173,6 +173,36 @@ size_t ThroughXYZ(const Chain& chain, const double* in, double* out, size_t coun
     return ThroughFrom<End::XYZ>(chain, in, out, count);
 }
 
+// cColorSpaceSpectral::ToXYZ, each channel's sum over its own bands (so a band outside them is never
+// read), vectors of bands at once and their lanes added at the end. Colors come in whole vectors, as
+// the other kernels take them, so short arrays keep the one-color results.
+size_t Integrate(const Integration& integration, const double* in, size_t stride, double (*xyz)[3],
+                 size_t count) {
+    const D d;
+    const size_t lanes = hn::Lanes(d);
+    const size_t colors = count - count % lanes;
+    for (size_t i = 0; i < colors; ++i, in += stride) {
+        for (int c = 0; c < 3; ++c) {
+            const Integration::Row& row = integration.rows[c];
+            const double* bands = in + row.first;
+            V sum = hn::Zero(d);
+            size_t k = 0;
+            for (; k + lanes <= row.count; k += lanes)
+                sum = hn::MulAdd(hn::LoadU(d, row.weights + k), hn::LoadU(d, bands + k), sum);
+            if (k < row.count) {
+                const M tail = hn::FirstN(d, row.count - k);
+                sum = hn::MulAdd(hn::MaskedLoad(tail, d, row.weights + k), hn::MaskedLoad(tail, d, bands + k),
+                                 sum);
+            }
+            xyz[i][c] = integration.scale[c] * hn::GetLane(hn::SumOfLanes(d, sum));
+        }
+        if (integration.emissive) {
+            for (int c = 0; c < 3; ++c) xyz[i][c] *= integration.emissiveFactor;
+        }
+    }
+    return colors;
+}
+
 // cColorSpace::LabToLch.
 size_t LabToLch(const double* in, double* out, size_t count) {
     const D d;
@@ -276,6 +306,7 @@ HWY_AFTER_NAMESPACE();
 namespace VectorKernels {
 
 HWY_EXPORT(ThroughXYZ);
+HWY_EXPORT(Integrate);
 HWY_EXPORT(LabToLch);
 HWY_EXPORT(LchToLab);
 HWY_EXPORT(Evaluate);
@@ -290,6 +321,11 @@ bool Enabled() {
 
 size_t ThroughXYZ(const Chain& chain, const double* in, double* out, size_t count) {
     return Enabled() ? HWY_DYNAMIC_DISPATCH(ThroughXYZ)(chain, in, out, count) : 0;
+}
+
+size_t Integrate(const Integration& integration, const double* in, size_t stride, double (*xyz)[3],
+                 size_t count) {
+    return Enabled() ? HWY_DYNAMIC_DISPATCH(Integrate)(integration, in, stride, xyz, count) : 0;
 }
 
 size_t LabToLch(const double* in, double* out, size_t count) {

@@ -24,6 +24,24 @@ struct Chain {
 };
 
 size_t ThroughXYZ(const Chain& chain, const double* in, double* out, size_t count);
+
+// How a spectral node integrates its bands: each channel sums its weights times the bands from first on,
+// then takes its scale, and the emissive factor when set.
+struct Integration {
+    struct Row {
+        const double* weights = nullptr;
+        size_t first = 0;
+        size_t count = 0;
+    } rows[3];
+    double scale[3] = {};
+    bool emissive = false;
+    double emissiveFactor = 1.0;
+};
+
+// Tristimulus values of count spectra lying stride values apart; a whole vector of bands at a time.
+size_t Integrate(const Integration& integration, const double* in, size_t stride, double (*xyz)[3],
+                 size_t count);
+
 size_t LabToLch(const double* in, double* out, size_t count);
 size_t LchToLab(const double* in, double* out, size_t count);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/VectorKernels.h"
 #include "engine/data/SpragueCoefficients.h"
 #include "engine/data/WeightingSets.h"
 #include "engine/spectral/IlluminantSampler.h"
@@ -303,6 +304,21 @@ void cColorSpaceSpectral::ToXYZ(const double* in, double* out) {
     if (emissive_) {
         for (int c = 0; c < 3; ++c) out[c] *= kEmissiveFactor;
     }
+}
+
+size_t cColorSpaceSpectral::ToXYZ(const double* in, size_t stride, double (*out)[3], size_t count) {
+    if (workingBandCount_ == 0 || mode_ == SpectralIntegration::OneNanometre) return 0;
+    VectorKernels::Integration integration;
+    for (int c = 0; c < 3; ++c) {
+        const WeightVector& vector = weights_[c];
+        const int32_t bands = std::max(vector.last - vector.first + 1, 0);
+        integration.rows[c] = {vector.weights.data(), static_cast<size_t>(vector.first),
+                               static_cast<size_t>(bands)};
+        integration.scale[c] = scale_[c];
+    }
+    integration.emissive = emissive_;
+    integration.emissiveFactor = kEmissiveFactor;
+    return VectorKernels::Integrate(integration, in, stride, out, count);
 }
 
 void cColorSpaceSpectral::FromXYZ(const double*, double*) {}

@@ -1,6 +1,7 @@
 // The spectral node: sampled spectra to CIE XYZ through tristimulus weights, and between grids.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     static SpectralIntegration IntegrationFor(const ColorSpaceStruct& source);
 
     void ToXYZ(const double* in, double* out) override;
+    // Tristimulus values of count spectra lying stride values apart, whole vectors of colors at a time,
+    // where the bands are integrated as given (every mode but resampling to 1 nm); returns how many
+    // leading colors it did, the rest left to the one-color step.
+    size_t ToXYZ(const double* in, size_t stride, double (*out)[3], size_t count);
     void FromXYZ(const double* in, double* out) override;  // not invertible: leaves out untouched
     void ToSpectral(const double* in, double* out) override;
     void FromSpectral(const double* in, double* out) override;

@@ -188,4 +188,64 @@ std::vector<ChainCase> AllChains() {
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ChainSweep, testing::ValuesIn(AllChains()));
 
+struct SpectralCase {
+    const char* name;
+    WeightingMethod weighting;
+    double start, end, step;
+    bool emissive;
+};
+
+// Every way of integrating bands, on the books' grid and on others, reflective and emissive.
+const SpectralCase kSpectralCases[] = {
+    {"direct", WeightingMethod::Direct, 380, 730, 10, false},
+    {"sprague", WeightingMethod::Sprague, 380, 730, 10, false},
+    {"lagrange", WeightingMethod::Lagrange, 380, 730, 10, false},
+    {"fixed_table", WeightingMethod::FixedTableA, 380, 730, 10, false},
+    {"one_nanometre", WeightingMethod::OneNanometre, 380, 730, 10, false},
+    {"sprague_5nm_emissive", WeightingMethod::Sprague, 400, 700, 5, true},
+    {"direct_narrow", WeightingMethod::Direct, 500, 560, 20, false},
+};
+
+void PrintTo(const SpectralCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpectralSweep : public testing::TestWithParam<SpectralCase> {};
+
+// Spectra integrated a vector of bands at a time agree with one color at a time, and a band that is
+// not finite spoils the same channels.
+TEST_P(SpectralSweep, ArraysAgreeWithOneColor) {
+    const SpectralCase& c = GetParam();
+    ColorSpaceStruct spectrum = cColorSpaceTable::DefaultDescription(Spectral);
+    spectrum.wavelengthStart = c.start;
+    spectrum.wavelengthEnd = c.end;
+    spectrum.wavelengthStep = c.step;
+    spectrum.weighting = static_cast<int32_t>(c.weighting);
+    spectrum.emissive = c.emissive;
+    const size_t bands = static_cast<size_t>(ColorSpaceStruct::BandCount(c.start, c.end, c.step));
+    for (ColorSpaceCode to : {XYZ, Lab}) {
+        cColorTranslator engine;
+        engine.SetSource(spectrum);
+        engine.SetDestination(cColorSpaceTable::DefaultDescription(to));
+        constexpr size_t kColors = 203;
+        std::vector<double> in(kColors * bands);
+        for (size_t i = 0; i < in.size(); ++i) in[i] = std::fmod((i + 1) * 0.618034, 1.0);
+        in[5 * bands] = std::nan("");
+        in[7 * bands + bands / 2] = HUGE_VAL;
+        in[9 * bands + bands - 1] = -HUGE_VAL;
+        std::vector<double> batch(3 * kColors);
+        ASSERT_EQ(engine.TranslateArray(in.data(), batch.data(), kColors), 0);
+        for (size_t i = 0; i < kColors; ++i) {
+            double one[3];
+            ASSERT_EQ(engine.Translate(&in[i * bands], one), 0);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_TRUE(AgreesWithOneColor(batch[3 * i + k], one[k]))
+                    << CodeValue(to) << " color " << i << " channel " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Integrations, SpectralSweep, testing::ValuesIn(kSpectralCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
