@@ -40,8 +40,8 @@ const double* BPCentroidGetLab(int centroid) {
     return kIsccNbsCentroids[ClampIndex(centroid, kIsccNbsCentroidCount)].lab;
 }
 
-}  // extern "C"
-
-extern "C" int BPCentroidGetForLab(const double* lab) {
+int BPCentroidGetForLab(const double* lab) {
     return lab ? cCentroidLookup::Instance().Nearest(lab) : -1;
 }
+
+}  // extern "C"

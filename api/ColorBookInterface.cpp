@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "api/TextBuffer.h"
 #include "colorbook/BookExport.h"
 #include "colorbook/ColorBookReader.h"
 #include "pigmo/bp.h"
@@ -16,12 +16,7 @@ struct BPColorBook : Pigmo::ColorBook {};
 
 namespace {
 
-void CopyText(const std::string& text, char* buffer, size_t size) {
-    if (buffer == nullptr || size == 0) return;
-    const size_t length = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = 0;
-}
+using Pigmo::CopyText;
 
 const Pigmo::ColorInformation* ColorAt(const BPColorBook* book, int index) {
     if (book == nullptr || index < 0 || static_cast<size_t>(index) >= book->colors.size()) return nullptr;

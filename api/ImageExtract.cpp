@@ -1,9 +1,9 @@
 // Dominant colors of an image, in memory or in a file, through the C interface.
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
+#include "api/TextBuffer.h"
 #include "engine/image/ImageExtract.h"
 #include "engine/image/ImageFile.h"
 #include "pigmo/bp.h"
@@ -16,7 +16,7 @@ extern "C" void BPImageExtractLab(const unsigned char* pixels, int width, int he
 extern "C" int BPImageFileExtractLab(const char* path, long long maxPixels, int colourCount, double* labOut,
                                      int* countOut, char* errorText, size_t errorTextSize) {
     if (countOut != nullptr) *countOut = 0;
-    if (errorText != nullptr && errorTextSize > 0) errorText[0] = 0;
+    Pigmo::CopyText("", errorText, errorTextSize);
     try {
         if (path == nullptr || labOut == nullptr || colourCount < 1)
             throw std::invalid_argument("no image path, no output or a count below 1");
@@ -26,11 +26,9 @@ extern "C" int BPImageFileExtractLab(const char* path, long long maxPixels, int 
         if (countOut != nullptr) *countOut = static_cast<int>(lab.size() / 3);
         return 1;
     } catch (const std::exception& error) {
-        if (errorText != nullptr && errorTextSize > 0)
-            std::snprintf(errorText, errorTextSize, "%s", error.what());
+        Pigmo::CopyText(error.what(), errorText, errorTextSize);
     } catch (...) {
-        if (errorText != nullptr && errorTextSize > 0)
-            std::snprintf(errorText, errorTextSize, "out of memory");
+        Pigmo::CopyText("out of memory", errorText, errorTextSize);
     }
     return 0;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "api/TextBuffer.h"
 #include "engine/ColorSpaceTable.h"
 #include "engine/ColorTranslator.h"
 #include "pigmo/bp.h"
@@ -69,9 +69,7 @@ ColorSpaceStruct Describe(const BPColorSpaceDescription& given, ConversionSide s
     return d;
 }
 
-void CopyText(const std::string& text, char* buffer, size_t size) {
-    if (buffer != nullptr && size > 0) std::snprintf(buffer, size, "%s", text.c_str());
-}
+using Pigmo::CopyText;
 
 }  // namespace
 

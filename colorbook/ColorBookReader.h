@@ -47,7 +47,8 @@ PIGMO_API std::mutex& ColorBookReaderLock();
 
 // One line for a book that did not open: the reader's text, led by the path unless the text names it
 // already, then the cause where the failure gives one.
-PIGMO_API std::string ColorBookFailureText(const char* path, const char* errorMessage, const ColorBookFailure& failure);
+PIGMO_API std::string ColorBookFailureText(const char* path, const char* errorMessage,
+                                           const ColorBookFailure& failure);
 
 // Opens the book once, whatever its format (CxF 2.1, CxF3, ASE or GPL, told from its content), and hands
 // its colors to visitor one at a time, so a caller can use each record and let it go. On failure returns
@@ -70,7 +71,8 @@ PIGMO_API bool ReadColorBook(const char* path, ColorBook& book, const char** err
 
 // Appends one record per color of the book to records (which is not cleared first). True when the
 // book opened, also when it holds no color; false with *errorMessage as OpenColorBook sets it.
-PIGMO_API bool LoadColorBook(const char* path, std::vector<ColorInformation>& records, const char** errorMessage);
+PIGMO_API bool LoadColorBook(const char* path, std::vector<ColorInformation>& records,
+                             const char** errorMessage);
 
 // The book's display name, as ColorBookVisitor::Begin receives it. name is left as it is when a CxF 2.1
 // book has no palette or the book does not open. Only the start of the book is read, in bounded memory

@@ -103,37 +103,33 @@ int Convert(const double* in, double* out, size_t count) noexcept {
     return 0;
 }
 
+// The conversion's setup, chosen once for both forms.
+template <Form form>
+int ConvertAs(Pigmo::FixedConversion conversion, const double* in, double* out, size_t count) noexcept {
+    using enum Pigmo::FixedConversion;
+    switch (conversion) {
+        case SpectralToLabD50: return Convert<::SpectralToLabD50, form>(in, out, count);
+        case SpectralToLinearSRGB: return Convert<::SpectralToLinearSRGB, form>(in, out, count);
+        case SRGBToLab: return Convert<AtD50<SRGB, Lab>, form>(in, out, count);
+        case LabToSRGB: return Convert<AtD50<Lab, SRGB>, form>(in, out, count);
+        case LinearSRGBToLab: return Convert<AtD50<LinearSRGB, Lab>, form>(in, out, count);
+        case LabToLinearSRGB: return Convert<AtD50<Lab, LinearSRGB>, form>(in, out, count);
+        case LchToLab: return Convert<AtD50<Lch, Lab>, form>(in, out, count);
+        case LabToLch: return Convert<AtD50<Lab, Lch>, form>(in, out, count);
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace Pigmo {
 
 int ConvertFixed(FixedConversion conversion, const double* in, double* out) noexcept {
-    switch (conversion) {
-        case FixedConversion::SpectralToLabD50: return Convert<SpectralToLabD50, Form::One>(in, out, 1);
-        case FixedConversion::SpectralToLinearSRGB: return Convert<SpectralToLinearSRGB, Form::One>(in, out, 1);
-        case FixedConversion::SRGBToLab: return Convert<AtD50<SRGB, Lab>, Form::One>(in, out, 1);
-        case FixedConversion::LabToSRGB: return Convert<AtD50<Lab, SRGB>, Form::One>(in, out, 1);
-        case FixedConversion::LinearSRGBToLab: return Convert<AtD50<LinearSRGB, Lab>, Form::One>(in, out, 1);
-        case FixedConversion::LabToLinearSRGB: return Convert<AtD50<Lab, LinearSRGB>, Form::One>(in, out, 1);
-        case FixedConversion::LchToLab: return Convert<AtD50<Lch, Lab>, Form::One>(in, out, 1);
-        case FixedConversion::LabToLch: return Convert<AtD50<Lab, Lch>, Form::One>(in, out, 1);
-    }
-    return 0;
+    return ConvertAs<Form::One>(conversion, in, out, 1);
 }
 
 int ConvertFixedArray(FixedConversion conversion, const double* in, double* out, size_t count) noexcept {
-    switch (conversion) {
-        case FixedConversion::SpectralToLabD50: return Convert<SpectralToLabD50, Form::Array>(in, out, count);
-        case FixedConversion::SpectralToLinearSRGB:
-            return Convert<SpectralToLinearSRGB, Form::Array>(in, out, count);
-        case FixedConversion::SRGBToLab: return Convert<AtD50<SRGB, Lab>, Form::Array>(in, out, count);
-        case FixedConversion::LabToSRGB: return Convert<AtD50<Lab, SRGB>, Form::Array>(in, out, count);
-        case FixedConversion::LinearSRGBToLab: return Convert<AtD50<LinearSRGB, Lab>, Form::Array>(in, out, count);
-        case FixedConversion::LabToLinearSRGB: return Convert<AtD50<Lab, LinearSRGB>, Form::Array>(in, out, count);
-        case FixedConversion::LchToLab: return Convert<AtD50<Lch, Lab>, Form::Array>(in, out, count);
-        case FixedConversion::LabToLch: return Convert<AtD50<Lab, Lch>, Form::Array>(in, out, count);
-    }
-    return 0;
+    return ConvertAs<Form::Array>(conversion, in, out, count);
 }
 
 }  // namespace Pigmo

@@ -186,7 +186,8 @@ void RunShow(const MapArguments& arguments) {
     Scene scene = host.Load(arguments.scene);
     Texmap& map = FirstMap(scene, arguments.scene);
     // The map may keep a path written the Windows way, as palette discovery gives it.
-    const std::string book = Pigmo::Platform::NativePath(Parameters(map).GetStr(Pigmo::ColorMap::colorBookFilePath));
+    const std::string book =
+        Pigmo::Platform::NativePath(Parameters(map).GetStr(Pigmo::ColorMap::colorBookFilePath));
     Pigmo::IColorPalletteUser& palette = Palette(map);
     const Pigmo::IColorInformation& color = CurrentColor(map);
     std::vector<std::string> tags;

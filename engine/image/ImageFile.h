@@ -19,7 +19,8 @@ struct DecodedImage {
 // Decodes a PNG, JPEG, BMP or TGA file. The header is read first, so a small file declaring more
 // than maxPixels pixels is refused unread. Throws std::runtime_error naming the file and the problem;
 // limitName, when not empty, follows the size text in parentheses to say which setting to change.
-PIGMO_API DecodedImage LoadImageFile(const std::string& path, long long maxPixels, const std::string& limitName);
+PIGMO_API DecodedImage LoadImageFile(const std::string& path, long long maxPixels,
+                                     const std::string& limitName);
 
 // Dominant colors of the image as ExtractDominantLab finds them, L*, a*, b* one after the other, up to
 // count of them, without the repeats that follow once no group stands apart. Reorders the image's
