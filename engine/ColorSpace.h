@@ -39,20 +39,18 @@ public:
             if (h >= 360.0) h = 0.0;
         }
         double a, b;
-        // By the tangent rather than sine and cosine, as stored colors were computed; it is unbounded
-        // at the vertical axes, so they are set directly.
+        // Stored colors were computed by the tangent, A = C / sqrt(tan^2 h + 1) and B = A tan h, with
+        // the quadrant taken from the hue. C |cos h| and C |sin h| are those magnitudes to within a few
+        // units in the last place of C, without the division and root; the signs still come from the hue,
+        // so a negative chroma gives the color of its magnitude. The vertical axes are exact.
         if (h == 90.0 || h == 270.0) [[unlikely]] {
             a = 0.0;
             b = h == 90.0 ? c : -c;
         } else {
             double sine, cosine;
             Elementary::SinCos(h * (std::numbers::pi / 180.0), sine, cosine);
-            const double t = sine / cosine;
-            const double aa = c / std::sqrt(t * t + 1.0);
-            // The tangent loses the quadrant; the sine's and cosine's signs restore it without a
-            // branch on the hue (NaN passes).
-            a = std::copysign(std::fabs(aa), cosine);
-            b = std::copysign(std::fabs(t * aa), sine);
+            a = std::copysign(std::fabs(c * cosine), cosine);
+            b = std::copysign(std::fabs(c * sine), sine);
         }
         out[0] = l;
         out[1] = a;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "engine/ColorSpace.h"
 #include "engine/ColorSpaceTable.h"
 #include "engine/ColorTranslator.h"
 #include "engine/FixedConversions.h"
@@ -50,6 +51,13 @@ bool AllFinite(const double* values, size_t count) {
     return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
 }
 
+// One color's result goes out only if it was computed and is finite; the status says which.
+int32_t Delivered(int32_t status, const double* result, double* out) {
+    if (status == 0 && !AllFinite(result, kOutputWidth)) status = 1;
+    if (status == 0) std::copy_n(result, kOutputWidth, out);
+    return status;
+}
+
 // Engines keep scratch buffers, so each thread translates on its own engine, built on its first call.
 // A result that is not finite (from NaN or infinite input, or from finite input beyond what a double
 // holds) is a failed conversion like any other: status 1.
@@ -64,10 +72,7 @@ public:
     // One color: the output is written only on success, and may be the input itself.
     int32_t TranslateOne(const double* in, double* out) {
         double result[kOutputWidth];
-        int32_t status = translator_.TranslateArray(in, result, 1);
-        if (status == 0 && !AllFinite(result, kOutputWidth)) status = 1;
-        if (status == 0) std::copy_n(result, kOutputWidth, out);
-        return status;
+        return Delivered(translator_.TranslateArray(in, result, 1), result, out);
     }
 
     // Every color is converted; one whose result is not finite keeps that result, so a caller can find
@@ -81,6 +86,13 @@ public:
 private:
     cColorTranslator translator_;
 };
+
+// The C functions' 1 for success; a failure also prints the engine's status.
+int Reported(int32_t status) {
+    if (status == 0) return 1;
+    std::printf("translate status: %d\n", static_cast<int>(status));
+    return 0;
+}
 
 // One color, written only on success, or an array, every color written.
 enum class Form { One, Array };
@@ -98,9 +110,17 @@ int Convert(const double* in, double* out, size_t count) noexcept {
     } catch (...) {
         // Only building the engine allocates; without memory the call fails and the next one retries.
     }
-    if (status == 0) return 1;
-    std::printf("translate status: %d\n", static_cast<int>(status));
-    return 0;
+    return Reported(status);
+}
+
+// LCh and CIELAB at one white meet in a single step, the engine's direct node, so one color takes
+// that step without the engine; the result and the failures are the engine's.
+template <void (*Step)(const double*, double*)>
+int ConvertDirect(const double* in, double* out) noexcept {
+    if (in == nullptr || out == nullptr) return Reported(1);
+    double result[kOutputWidth];
+    Step(in, result);
+    return Reported(Delivered(0, result, out));
 }
 
 // The conversion's setup, chosen once for both forms.
@@ -114,8 +134,12 @@ int ConvertAs(Pigmo::FixedConversion conversion, const double* in, double* out, 
         case LabToSRGB: return Convert<AtD50<Lab, SRGB>, form>(in, out, count);
         case LinearSRGBToLab: return Convert<AtD50<LinearSRGB, Lab>, form>(in, out, count);
         case LabToLinearSRGB: return Convert<AtD50<Lab, LinearSRGB>, form>(in, out, count);
-        case LchToLab: return Convert<AtD50<Lch, Lab>, form>(in, out, count);
-        case LabToLch: return Convert<AtD50<Lab, Lch>, form>(in, out, count);
+        case LchToLab:
+            if constexpr (form == Form::One) return ConvertDirect<cColorSpace::LchToLab>(in, out);
+            return Convert<AtD50<Lch, Lab>, form>(in, out, count);
+        case LabToLch:
+            if constexpr (form == Form::One) return ConvertDirect<cColorSpace::LabToLch>(in, out);
+            return Convert<AtD50<Lab, Lch>, form>(in, out, count);
     }
     return 0;
 }

@@ -232,10 +232,8 @@ size_t LchToLab(const double* in, double* out, size_t count) {
         V sine, cosine;
         SinCos(hn::Mul(hn::IfThenElseZero(hn::Not(special), h), hn::Set(d, std::numbers::pi / 180.0)), sine,
                cosine);
-        const V t = hn::Div(sine, cosine);
-        const V aa = hn::Div(c, hn::Sqrt(hn::Add(hn::Mul(t, t), hn::Set(d, 1.0))));
-        V a = hn::CopySign(hn::Abs(aa), cosine);
-        V b = hn::CopySign(hn::Abs(hn::Mul(t, aa)), sine);
+        V a = hn::CopySign(hn::Abs(hn::Mul(c, cosine)), cosine);
+        V b = hn::CopySign(hn::Abs(hn::Mul(c, sine)), sine);
         if (HWY_UNLIKELY(!hn::AllFalse(d, special))) {
             HWY_ALIGN double flags[kMaxLanes], ls[kMaxLanes], cs[kMaxLanes], hs[kMaxLanes], as[kMaxLanes],
                 bs[kMaxLanes];

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/nodes/ColorSpaceLab.h"
 #include "engine/nodes/ColorSpaceLch.h"
@@ -91,6 +93,27 @@ TEST(LchToLab, QuadrantSignsAndAxes) {
     v = {50, 10, 270};
     cColorSpace::LchToLab(v.data(), v.data());
     EXPECT_EQ(v, (Triple{50, 0, -10}));
+}
+
+// Stored colors were computed as A = C / sqrt(tan^2 h + 1), B = A tan h, signed by the hue's quadrant;
+// the node gives them again to within a few units in the last place of C, negative chroma included.
+TEST(LchToLab, AgreesWithTheTangentForm) {
+    double worst = 0.0;
+    for (double c : {0.5, 37.25, -80.0, 150.0}) {
+        for (int step = 0; step < 36000; ++step) {
+            const double h = step * 0.01 + (step % 7) * 1e-9;
+            if (h == 90.0 || h == 270.0) continue;
+            const double t = std::tan(h / 57.29577951308232);
+            const double big = c / std::sqrt(t * t + 1.0);
+            const double sa = h < 90.0 || h > 270.0 ? 1.0 : -1.0, sb = h < 180.0 ? 1.0 : -1.0;
+            const Triple lch{50, c, h};
+            Triple lab{};
+            cColorSpace::LchToLab(lch.data(), lab.data());
+            worst = std::max({worst, std::fabs(lab[1] - sa * std::fabs(big)) / std::fabs(c),
+                              std::fabs(lab[2] - sb * std::fabs(t * big)) / std::fabs(c)});
+        }
+    }
+    EXPECT_LT(worst, 8 * std::numeric_limits<double>::epsilon()) << worst;
 }
 
 TEST(SRGBNode, WhiteClampingAndThreshold) {
