@@ -106,13 +106,56 @@ HWY_INLINE M InGuessRange(V x) {
     return hn::And(hn::Ge(x, hn::Set(d, 0x1p-16)), hn::Lt(x, hn::Set(d, 2.0)));
 }
 
+// x^(-1/Q) for x in [2^-16, 2) to within 4e-7, without the table lookups, which as gathers cost more
+// than the arithmetic: x = m 2^-n with m in [1, 2) and n = Q w + r gives m^(-1/Q) 2^w 2^(r/Q), the first
+// by a polynomial in m - 1.5 (a Chebyshev fit of degree 7).
+template <int Q>
+struct InverseRootFit;
+template <>
+struct InverseRootFit<3> {
+    static constexpr double kFit[8] = {0.873580382330441,    -0.19412874408631875, 0.08629126331717867,
+                                       -0.04475188948477456, 0.024602090397963804, -0.014141752931061008,
+                                       0.010183434997806278, -0.006322624961039204};
+    static constexpr double kRootsOfTwo[3] = {1.0, 1.2599210498948732, 1.5874010519681994};
+};
+template <>
+struct InverseRootFit<5> {
+    static constexpr double kFit[8] = {0.922107873113605,    -0.1229476078762094,  0.049184543323713456,
+                                       -0.024049684107967248, 0.01270549558497838, -0.007080693005598593,
+                                       0.004930010118920897,  -0.00299619534988536};
+    static constexpr double kRootsOfTwo[5] = {1.0, 1.148698354997035, 1.3195079107728942, 1.515716566510398,
+                                              1.7411011265922482};
+};
+
+template <int Q>
+HWY_INLINE V InverseRootGuess(V x) {
+    using Fit = InverseRootFit<Q>;
+    const D d;
+    const hn::RebindToSigned<D> di;
+    const auto bits = hn::BitCast(di, x);
+    const V m = hn::BitCast(d, hn::Or(hn::And(bits, hn::Set(di, (int64_t{1} << 52) - 1)), hn::Set(di, int64_t{1023} << 52)));
+    const V n = hn::ConvertTo(d, hn::Sub(hn::Set(di, 1023), hn::ShiftRight<52>(bits)));
+    const V w = hn::Floor(hn::Mul(hn::Add(n, hn::Set(d, 0.5)), hn::Set(d, 1.0 / Q)));
+    const V r = hn::NegMulAdd(w, hn::Set(d, Q), n);
+    V rootOfTwoToR = hn::Set(d, 1.0);
+    for (int j = 1; j < Q; ++j)
+        rootOfTwoToR = hn::IfThenElse(hn::Eq(r, hn::Set(d, j)), hn::Set(d, Fit::kRootsOfTwo[j]), rootOfTwoToR);
+    const V twoToW = hn::BitCast(d, hn::ShiftLeft<52>(hn::Add(hn::ConvertTo(di, w), hn::Set(di, 1023))));
+    return hn::Mul(hn::Mul(Polynomial<8>(Fit::kFit, hn::Sub(m, hn::Set(d, 1.5))), twoToW), rootOfTwoToR);
+}
+
 // x^(P/Q), as Elementary::RationalPower.
 template <int P, int Q>
 HWY_INLINE V Power(V x) {
     const D d;
     const M fast = InGuessRange(x);
     const V xs = hn::IfThenElse(fast, x, hn::Set(d, 1.0));
-    const V y = TableGuess(Elementary::RationalPower<P, Q>::Tables(), xs);
+    V y;
+    if constexpr (P == 12 && Q == 5) {
+        y = hn::Mul(hn::Mul(xs, xs), hn::Mul(xs, IntegerPower<3>(InverseRootGuess<5>(xs))));  // x^3 x^(-3/5)
+    } else {
+        y = TableGuess(Elementary::RationalPower<P, Q>::Tables(), xs);
+    }
     const V xp = IntegerPower<P>(xs);
     const V yq = IntegerPower<Q>(y);
     const V step = hn::Div(hn::Mul(hn::Set(d, 2.0), hn::Sub(xp, yq)),
@@ -127,7 +170,7 @@ HWY_INLINE V CubeRoot(V x) {
     const D d;
     const M fast = InGuessRange(x);
     const V xs = hn::IfThenElse(fast, x, hn::Set(d, 1.0));
-    const V z = TableGuess(Elementary::kInverseCubeRootTables, xs);
+    const V z = InverseRootGuess<3>(xs);
     const V xz2 = hn::Mul(xs, hn::Mul(z, z));
     const V e = hn::NegMulAdd(xz2, z, hn::Set(d, 1.0));
     const V series = hn::Mul(e, hn::MulAdd(e, hn::Set(d, 5.0 / 9.0), hn::Set(d, 2.0 / 3.0)));
