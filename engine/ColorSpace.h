@@ -48,9 +48,9 @@ public:
             b = h == 90.0 ? c : -c;
         } else {
             double sine, cosine;
-            Elementary::SinCos(h * (std::numbers::pi / 180.0), sine, cosine);
-            a = std::copysign(std::fabs(c * cosine), cosine);
-            b = std::copysign(std::fabs(c * sine), sine);
+            Elementary::SinCosDegrees(h, sine, cosine);
+            a = std::fabs(c) * cosine;
+            b = std::fabs(c) * sine;
         }
         out[0] = l;
         out[1] = a;

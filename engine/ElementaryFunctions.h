@@ -175,30 +175,57 @@ inline double SinNearZero(double x) {
     return x + x * x2 * Polynomial<10>(kTerms.c, x2);
 }
 
-// Sine and cosine together: a reduction to within pi/4 of a multiple of pi/2 and the Taylor series
-// to the 18th power.
-inline void SinCos(double x, double& sine, double& cosine) {
-    if (!kFast || !(std::fabs(x) < 1024.0)) {
-        sine = std::sin(x);
-        cosine = std::cos(x);
+// Sine and cosine of the 129 angles k pi / 64 around the circle, from the Taylor series of the angles
+// up to pi / 4 in long double, so rounded once to double.
+class SixtyFourthsOfPi {
+public:
+    double sine[129], cosine[129];
+    constexpr SixtyFourthsOfPi() : sine(), cosine() {
+        for (int k = 0; k <= 128; ++k) {
+            const int j = k % 32, quadrant = k / 32;
+            const long double s = j <= 16 ? Series(j, 1) : Series(32 - j, 0);
+            const long double c = j <= 16 ? Series(j, 0) : Series(32 - j, 1);
+            // A quarter turn takes (sin, cos) to (cos, -sin).
+            const long double turned[4][2] = {{s, c}, {c, -s}, {-s, -c}, {-c, s}};
+            sine[k] = static_cast<double>(turned[quadrant % 4][0]);
+            cosine[k] = static_cast<double>(turned[quadrant % 4][1]);
+        }
+    }
+
+private:
+    // sin (first 1) or cos (first 0) of j pi / 64, j <= 16.
+    static constexpr long double Series(int j, int first) {
+        const long double x = j * std::numbers::pi_v<long double> / 64;
+        long double term = first == 1 ? x : 1.0L, sum = 0.0L;
+        for (int n = first; n < 40; n += 2) {
+            sum += term;
+            term *= -x * x / ((n + 1) * (n + 2));
+        }
+        return sum;
+    }
+};
+inline constexpr SixtyFourthsOfPi kSixtyFourthsOfPi;
+
+// Sine and cosine of an angle in degrees from 0 to 360. The nearest multiple of 45/16 degrees (pi / 64)
+// splits off exactly, so only the remainder, within 1.41 degrees, is rounded to radians; its sine and
+// cosine by series to the 8th power join the table's by the angle-sum formulas.
+inline void SinCosDegrees(double degrees, double& sine, double& cosine) {
+    if (!kFast || !(degrees >= 0.0 && degrees <= 360.0)) {
+        sine = std::sin(degrees * (std::numbers::pi / 180.0));
+        cosine = std::cos(degrees * (std::numbers::pi / 180.0));
         return;
     }
-    // Adding 1.5 * 2^52 rounds to a whole number, whose low bits are the quadrant.
-    constexpr double kRound = 0x1.8p52;
-    const double shifted = x * (2.0 / std::numbers::pi) + kRound;
-    const double n = shifted - kRound;
-    const uint64_t quadrant = std::bit_cast<uint64_t>(shifted) & 3;
-    // pi/2 in three parts, the first two of 32 bits so that n times them is exact.
-    const double r = ((x - n * 1.5707963267341256) - n * 6.077100506303966e-11) - n * 2.0222662487959506e-21;
+    const int k = static_cast<int>(degrees * (16.0 / 45.0) + 0.5);
+    const double r = (degrees - k * 2.8125) * (std::numbers::pi / 180.0);
     const double r2 = r * r;
-    static constexpr TaylorTerms<8, 3> kSineTerms;
-    static constexpr TaylorTerms<8, 4> kCosineTerms;
-    const double s = r + r * r2 * Polynomial<8>(kSineTerms.c, r2);
-    const double c = (1.0 - 0.5 * r2) - r2 * r2 * Polynomial<8>(kCosineTerms.c, r2);
-    // Odd quadrants swap sine and cosine; quadrants 2 and 3 negate the sine, 1 and 2 the cosine.
-    const bool odd = quadrant & 1;
-    sine = std::bit_cast<double>(std::bit_cast<uint64_t>(Select(odd, c, s)) ^ ((quadrant & 2) << 62));
-    cosine = std::bit_cast<double>(std::bit_cast<uint64_t>(Select(odd, s, c)) ^ (((quadrant + 1) & 2) << 62));
+    static constexpr TaylorTerms<3, 3> kSineTerms;
+    static constexpr TaylorTerms<3, 4> kCosineTerms;
+    const double s = r + r * r2 * Polynomial<3>(kSineTerms.c, r2);
+    // cos r - 1, so the table's values are added last, to a small correction.
+    const double c = -0.5 * r2 - r2 * r2 * Polynomial<3>(kCosineTerms.c, r2);
+    const double tableSine = kSixtyFourthsOfPi.sine[k], tableCosine = kSixtyFourthsOfPi.cosine[k];
+    sine = tableSine + (tableSine * c + tableCosine * s);
+    cosine = tableCosine + (tableCosine * c - tableSine * s);
 }
 
 // Taylor expansions of atan about k/32, k = 0 to 32, to the 9th power, which is exact to double

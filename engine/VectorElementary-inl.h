@@ -179,7 +179,8 @@ HWY_INLINE V CubeRoot(V x) {
     return Recompute(fast, result, [](double v) { return Elementary::CubeRoot(v); }, x);
 }
 
-// Sine and cosine together, as Elementary::SinCos.
+// Sine and cosine together: a reduction to within pi/4 of a multiple of pi/2 (pi/2 in three parts) and
+// the Taylor series to the 18th power.
 HWY_INLINE void SinCos(V x, V& sine, V& cosine) {
     const D d;
     const hn::RebindToUnsigned<D> du;

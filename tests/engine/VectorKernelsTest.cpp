@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -88,9 +90,9 @@ TEST_P(ElementarySweep, WithinBoundOfTheCLibrary) {
                 break;
             }
             case Function::SinCos:
-                reference[i] = std::sin(x[i]);
-                secondReference[i] = std::cos(x[i]);
-                Elementary::SinCos(x[i], one[i], secondOne[i]);
+                // Vectors only: one color takes its angle in degrees (below).
+                one[i] = reference[i] = std::sin(x[i]);
+                secondOne[i] = secondReference[i] = std::cos(x[i]);
                 break;
         }
     }
@@ -108,6 +110,32 @@ TEST_P(ElementarySweep, WithinBoundOfTheCLibrary) {
     }
     EXPECT_LE(worstOne, c.ulps) << "one color";
     EXPECT_LE(worstVector, c.ulps) << "vector";
+}
+
+// Hues in degrees around the circle, the table's own angles and the ends among them, against a long
+// double reference; outside 0 to 360 the standard library's.
+TEST(SinCosDegrees, WithinTwoUnitsInTheLastPlace) {
+    std::vector<double> degrees;
+    for (int i = 0; i <= 360000; ++i) degrees.push_back(i * 0.001 + (i % 3) * 1e-7);
+    for (int k = 0; k <= 128; ++k) degrees.insert(degrees.end(), {k * 2.8125, k * 2.8125 + 1.40625, std::nextafter(k * 2.8125, 0.0)});
+    degrees.push_back(360.0);
+    double worst = 0;
+    for (double d : degrees) {
+        if (d < 0.0 || d > 360.0) continue;
+        const long double radians = d * (std::numbers::pi_v<long double> / 180);
+        double sine, cosine;
+        Elementary::SinCosDegrees(d, sine, cosine);
+        worst = std::max({worst, Ulps(sine, static_cast<double>(std::sin(radians)), 0x1p-10),
+                          Ulps(cosine, static_cast<double>(std::cos(radians)), 0x1p-10)});
+    }
+    // Built without the fast functions, every angle goes the standard library's way, checked below.
+    if (Elementary::kFast) EXPECT_LE(worst, 2.0);
+    for (double d : {-30.0, 400.0, std::nan(""), Elementary::kFast ? -1.0 : 45.0}) {
+        double sine, cosine;
+        Elementary::SinCosDegrees(d, sine, cosine);
+        EXPECT_EQ(Ulps(sine, std::sin(d * (std::numbers::pi / 180)), 0x1p-10), 0.0) << d;
+        EXPECT_EQ(Ulps(cosine, std::cos(d * (std::numbers::pi / 180)), 0x1p-10), 0.0) << d;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Functions, ElementarySweep, testing::ValuesIn(kElementaryCases),
