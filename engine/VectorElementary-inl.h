@@ -120,7 +120,7 @@ struct InverseRootFit<3> {
 };
 template <>
 struct InverseRootFit<5> {
-    static constexpr double kFit[8] = {0.922107873113605,    -0.1229476078762094,  0.049184543323713456,
+    static constexpr double kFit[8] = {0.922107873113605,     -0.1229476078762094, 0.049184543323713456,
                                        -0.024049684107967248, 0.01270549558497838, -0.007080693005598593,
                                        0.004930010118920897,  -0.00299619534988536};
     static constexpr double kRootsOfTwo[5] = {1.0, 1.148698354997035, 1.3195079107728942, 1.515716566510398,
@@ -133,18 +133,20 @@ HWY_INLINE V InverseRootGuess(V x) {
     const D d;
     const hn::RebindToSigned<D> di;
     const auto bits = hn::BitCast(di, x);
-    const V m = hn::BitCast(d, hn::Or(hn::And(bits, hn::Set(di, (int64_t{1} << 52) - 1)), hn::Set(di, int64_t{1023} << 52)));
+    const V m = hn::BitCast(
+        d, hn::Or(hn::And(bits, hn::Set(di, (int64_t{1} << 52) - 1)), hn::Set(di, int64_t{1023} << 52)));
     const V n = hn::ConvertTo(d, hn::Sub(hn::Set(di, 1023), hn::ShiftRight<52>(bits)));
     const V w = hn::Floor(hn::Mul(hn::Add(n, hn::Set(d, 0.5)), hn::Set(d, 1.0 / Q)));
     const V r = hn::NegMulAdd(w, hn::Set(d, Q), n);
     V rootOfTwoToR = hn::Set(d, 1.0);
     for (int j = 1; j < Q; ++j)
-        rootOfTwoToR = hn::IfThenElse(hn::Eq(r, hn::Set(d, j)), hn::Set(d, Fit::kRootsOfTwo[j]), rootOfTwoToR);
+        rootOfTwoToR =
+            hn::IfThenElse(hn::Eq(r, hn::Set(d, j)), hn::Set(d, Fit::kRootsOfTwo[j]), rootOfTwoToR);
     const V twoToW = hn::BitCast(d, hn::ShiftLeft<52>(hn::Add(hn::ConvertTo(di, w), hn::Set(di, 1023))));
     return hn::Mul(hn::Mul(Polynomial<8>(Fit::kFit, hn::Sub(m, hn::Set(d, 1.5))), twoToW), rootOfTwoToR);
 }
 
-// x^(P/Q), as Elementary::RationalPower.
+// x^(P/Q), refined as Elementary::RationalPower refines its guess.
 template <int P, int Q>
 HWY_INLINE V Power(V x) {
     const D d;
@@ -165,7 +167,7 @@ HWY_INLINE V Power(V x) {
     return Recompute(fast, result, [](double v) { return Elementary::RationalPower<P, Q>::Of(v); }, x);
 }
 
-// x^(1/3), as Elementary::CubeRoot.
+// x^(1/3), refined as Elementary::CubeRoot refines its guess.
 HWY_INLINE V CubeRoot(V x) {
     const D d;
     const M fast = InGuessRange(x);

@@ -232,8 +232,8 @@ size_t LchToLab(const double* in, double* out, size_t count) {
         V sine, cosine;
         SinCos(hn::Mul(hn::IfThenElseZero(hn::Not(special), h), hn::Set(d, std::numbers::pi / 180.0)), sine,
                cosine);
-        V a = hn::CopySign(hn::Abs(hn::Mul(c, cosine)), cosine);
-        V b = hn::CopySign(hn::Abs(hn::Mul(c, sine)), sine);
+        V a = hn::Mul(hn::Abs(c), cosine);
+        V b = hn::Mul(hn::Abs(c), sine);
         if (HWY_UNLIKELY(!hn::AllFalse(d, special))) {
             HWY_ALIGN double flags[kMaxLanes], ls[kMaxLanes], cs[kMaxLanes], hs[kMaxLanes], as[kMaxLanes],
                 bs[kMaxLanes];

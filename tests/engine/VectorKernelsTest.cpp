@@ -117,7 +117,8 @@ TEST_P(ElementarySweep, WithinBoundOfTheCLibrary) {
 TEST(SinCosDegrees, WithinTwoUnitsInTheLastPlace) {
     std::vector<double> degrees;
     for (int i = 0; i <= 360000; ++i) degrees.push_back(i * 0.001 + (i % 3) * 1e-7);
-    for (int k = 0; k <= 128; ++k) degrees.insert(degrees.end(), {k * 2.8125, k * 2.8125 + 1.40625, std::nextafter(k * 2.8125, 0.0)});
+    for (int k = 0; k <= 128; ++k)
+        degrees.insert(degrees.end(), {k * 2.8125, k * 2.8125 + 1.40625, std::nextafter(k * 2.8125, 0.0)});
     degrees.push_back(360.0);
     double worst = 0;
     for (double d : degrees) {
