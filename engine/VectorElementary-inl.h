@@ -131,18 +131,23 @@ template <int Q>
 HWY_INLINE V InverseRootGuess(V x) {
     using Fit = InverseRootFit<Q>;
     const D d;
-    const hn::RebindToSigned<D> di;
-    const auto bits = hn::BitCast(di, x);
-    const V m = hn::BitCast(
-        d, hn::Or(hn::And(bits, hn::Set(di, (int64_t{1} << 52) - 1)), hn::Set(di, int64_t{1023} << 52)));
-    const V n = hn::ConvertTo(d, hn::Sub(hn::Set(di, 1023), hn::ShiftRight<52>(bits)));
+    const hn::RebindToUnsigned<D> du;
+    // Whole numbers below 2^52 go between bits and doubles by adding 2^52, without 64-bit integer
+    // conversions and arithmetic shifts, which AVX2 lacks.
+    const V magic = hn::Set(d, 0x1p52);
+    const auto bits = hn::BitCast(du, x);
+    const V m = hn::BitCast(d, hn::Or(hn::And(bits, hn::Set(du, (uint64_t{1} << 52) - 1)),
+                                      hn::Set(du, uint64_t{1023} << 52)));
+    const V biased = hn::Sub(hn::BitCast(d, hn::Or(hn::ShiftRight<52>(bits), hn::BitCast(du, magic))), magic);
+    const V n = hn::Sub(hn::Set(d, 1023.0), biased);
     const V w = hn::Floor(hn::Mul(hn::Add(n, hn::Set(d, 0.5)), hn::Set(d, 1.0 / Q)));
     const V r = hn::NegMulAdd(w, hn::Set(d, Q), n);
     V rootOfTwoToR = hn::Set(d, 1.0);
     for (int j = 1; j < Q; ++j)
         rootOfTwoToR =
             hn::IfThenElse(hn::Eq(r, hn::Set(d, j)), hn::Set(d, Fit::kRootsOfTwo[j]), rootOfTwoToR);
-    const V twoToW = hn::BitCast(d, hn::ShiftLeft<52>(hn::Add(hn::ConvertTo(di, w), hn::Set(di, 1023))));
+    const V twoToW =
+        hn::BitCast(d, hn::ShiftLeft<52>(hn::BitCast(du, hn::Add(w, hn::Set(d, 0x1p52 + 1023.0)))));
     return hn::Mul(hn::Mul(Polynomial<8>(Fit::kFit, hn::Sub(m, hn::Set(d, 1.5))), twoToW), rootOfTwoToR);
 }
 

@@ -312,6 +312,9 @@ HWY_EXPORT(Evaluate);
 bool Enabled() {
     static const bool enabled = [] {
         const char* target = std::getenv("PIGMO_SIMD_TARGET");
+        // Highway numbers wider instruction sets by lower bits: disabling those below AVX2's leaves it
+        // the best, so an AVX-512 machine can time what an AVX2 one runs.
+        if (target != nullptr && std::strcmp(target, "avx2") == 0) hwy::DisableTargets(HWY_AVX2 - 1);
         return Elementary::kFast && !(target != nullptr && std::strcmp(target, "scalar") == 0);
     }();
     return enabled;
@@ -335,6 +338,7 @@ size_t LchToLab(const double* in, double* out, size_t count) {
 }
 
 void Evaluate(Function function, const double* x, const double* y, double* out, double* second, size_t count) {
+    Enabled();  // for its choice of instruction set; the sweeps take vectors even where kernels are off
     HWY_DYNAMIC_DISPATCH(Evaluate)(function, x, y, out, second, count);
 }
 

@@ -7,7 +7,8 @@
 // number of vectors; the caller converts the rest one by one. Every result lies within 1e-12 (relative, or
 // absolute below 1) of the one-color path. They convert nothing (return 0) when the library is built without
 // its fast elementary functions, or when the environment variable PIGMO_SIMD_TARGET is "scalar" at the first
-// call, so the one-color path can be timed and compared. The output may be the input itself.
+// call, so the one-color path can be timed and compared; "avx2" keeps them to AVX2 on wider processors.
+// The output may be the input itself.
 namespace VectorKernels {
 
 // The spaces a chain through XYZ may start or end in, as the engine's nodes scale them.
