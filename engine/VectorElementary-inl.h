@@ -12,6 +12,7 @@
 #include <hwy/contrib/math/math-inl.h>
 #include <hwy/highway.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -116,16 +117,21 @@ struct InverseRootFit<3> {
     static constexpr double kFit[8] = {0.873580382330441,    -0.19412874408631875, 0.08629126331717867,
                                        -0.04475188948477456, 0.024602090397963804, -0.014141752931061008,
                                        0.010183434997806278, -0.006322624961039204};
-    static constexpr double kRootsOfTwo[3] = {1.0, 1.2599210498948732, 1.5874010519681994};
 };
 template <>
 struct InverseRootFit<5> {
     static constexpr double kFit[8] = {0.922107873113605,     -0.1229476078762094, 0.049184543323713456,
                                        -0.024049684107967248, 0.01270549558497838, -0.007080693005598593,
                                        0.004930010118920897,  -0.00299619534988536};
-    static constexpr double kRootsOfTwo[5] = {1.0, 1.148698354997035, 1.3195079107728942, 1.515716566510398,
-                                              1.7411011265922482};
 };
+
+// 2^(j/Q), j = 0 to Q - 1, as the one-color tables compute their roots of two.
+template <int Q>
+inline constexpr auto kRootsOfTwo = [] {
+    std::array<double, Q> roots{};
+    for (int j = 0; j < Q; ++j) roots[j] = Elementary::RootOfPower(2.0, j, Q);
+    return roots;
+}();
 
 template <int Q>
 HWY_INLINE V InverseRootGuess(V x) {
@@ -145,7 +151,7 @@ HWY_INLINE V InverseRootGuess(V x) {
     V rootOfTwoToR = hn::Set(d, 1.0);
     for (int j = 1; j < Q; ++j)
         rootOfTwoToR =
-            hn::IfThenElse(hn::Eq(r, hn::Set(d, j)), hn::Set(d, Fit::kRootsOfTwo[j]), rootOfTwoToR);
+            hn::IfThenElse(hn::Eq(r, hn::Set(d, j)), hn::Set(d, kRootsOfTwo<Q>[j]), rootOfTwoToR);
     const V twoToW =
         hn::BitCast(d, hn::ShiftLeft<52>(hn::BitCast(du, hn::Add(w, hn::Set(d, 0x1p52 + 1023.0)))));
     return hn::Mul(hn::Mul(Polynomial<8>(Fit::kFit, hn::Sub(m, hn::Set(d, 1.5))), twoToW), rootOfTwoToR);
